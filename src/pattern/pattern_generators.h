@@ -1,0 +1,18 @@
+// The three background patterns: an 80-column strip generated from the clock-seeded random
+// source and repeated across the whole 640 x 480 screen with block copies.
+#pragma once
+
+#include "device/device.h"
+#include "palette/palette_table.h"
+
+namespace dotveil {
+
+inline constexpr int kPatternStripWidthPx = 80;
+
+// Switches to the 640 x 480 screen and generates the pattern of the given kind (1, 2 or 3).
+void BuildPattern(Device& device, PaletteTable& table, int pattern_kind);
+void GenerateDotPattern(Device& device, PaletteTable& table);
+void GenerateCirclePattern(Device& device, PaletteTable& table);
+void GenerateSquarePattern(Device& device, PaletteTable& table);
+
+}  // namespace dotveil
