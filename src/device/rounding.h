@@ -9,7 +9,9 @@ namespace dotveil {
 
 inline double RoundHalfEven(double value) {
   const double lower = std::floor(value);
-  const double fraction = value - lower;  // exact: both lie within one binade step of each other
+  // Exact for every value of 0 or more; below 0 a rounding error can only touch fractions far
+  // from one half.
+  const double fraction = value - lower;
   if (fraction > 0.5) return lower + 1.0;
   if (fraction < 0.5) return lower;
   return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
