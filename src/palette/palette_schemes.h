@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 #include "device/device.h"
 #include "palette/palette_table.h"
@@ -12,6 +13,19 @@ enum class PaletteScheme { Standard = 1, Random = 2, Grey = 3 };
 
 // The pause between two rotation steps, on the host's own timer.
 inline constexpr std::chrono::milliseconds kRotationStepPause{50};
+
+// The greys of the menu's texts and frames: attribute 15 light, attribute 14 dark.
+inline constexpr std::int16_t kLightGreyLevel = 60;
+inline constexpr std::int16_t kDarkGreyLevel = 36;
+inline constexpr std::int16_t kLightGreyAttribute = 15;
+inline constexpr std::int16_t kDarkGreyAttribute = 14;
+
+// The levels scheme 1 gives attribute 1 to 15: yellows from (63, 63, 0) down in steps of 4 for
+// 1 to 8, blues from (0, 0, 36) up in steps of 4 for 9 to 15.
+Rgb6 StandardPaletteColour(int attribute);
+
+// Sets attribute `entry` on the screen to the table's levels of that entry.
+void ShowPaletteEntry(Device& device, const PaletteTable& table, int entry);
 
 void ApplyStandardPalette(Device& device, PaletteTable& table);  // scheme 1
 void ApplyRandomPalette(Device& device, PaletteTable& table);    // scheme 2

@@ -1,0 +1,77 @@
+// Palette files: the viewer's palette table saved as, or loaded from, a memory image of its 96
+// bytes under a name typed into a small panel in the top-left corner of the screen.
+#include "palette/palette_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <vector>
+
+#include "palette/palette_schemes.h"
+
+namespace dotveil {
+
+namespace {
+
+// The name panel, corners included: 171 x 51 pixels, a block image of 2246 words.
+constexpr int kPanelRight = 170;
+constexpr int kPanelBottom = 50;
+constexpr std::size_t kPanelBufferWords = 2247;
+constexpr std::string_view kExtension = ".PAL";
+// The most data bytes a memory-image header can announce.
+constexpr std::size_t kLargestMemoryImage = 65535;
+
+bool EndsWithExtension(std::string_view name) {
+  const std::string_view tail = name.substr(name.size() - kExtension.size());
+  return std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == b;
+  });
+}
+
+// Asks for a name in the panel and puts the panel's area back before returning it, so that the
+// stereogram is whole again whatever happens to the file afterwards.
+std::string AskPaletteFileName(Device& device) {
+  std::vector<std::int16_t> panel(kPanelBufferWords);
+  // The screen only: the panel is light grey on black whatever the stereogram shows.
+  device.SetPaletteEntry(0, 0, 0, 0);
+  device.SetPaletteEntry(kLightGreyAttribute, kLightGreyLevel, kLightGreyLevel, kLightGreyLevel);
+  device.CaptureBlock(0, 0, kPanelRight, kPanelBottom, panel, 0);
+  device.DrawLine(0, 0, kPanelRight, kPanelBottom, 0, LineShape::FilledBox);
+  device.SetTextColour(kLightGreyAttribute);
+  device.SetTextPosition(1, 1);
+  device.PrintText("Enter Filename :", TextEnding::LineEnd);
+  device.SetTextPosition(2, 1);
+  const std::string typed = device.ReadKeyboardLine("", true);
+  device.DrawBlock(0, 0, panel, 0, BlockAction::BlockReplace);
+  return PaletteFileName(typed);
+}
+
+}  // namespace
+
+std::string PaletteFileName(std::string_view typed_name) {
+  std::string name(typed_name);
+  if (name.size() >= kExtension.size() && !EndsWithExtension(name)) name += kExtension;
+  return name;
+}
+
+void SavePaletteFile(Device& device, const PaletteTable& table) {
+  const std::string name = AskPaletteFileName(device);
+  const std::span<const std::byte> bytes = AsBytes(table.words());
+  device.SaveMemoryImage(name, bytes, 0, bytes.size());
+}
+
+void LoadPaletteFile(Device& device, PaletteTable& table) {
+  const std::string name = AskPaletteFileName(device);
+  // The file is read into a store that holds any memory image, seeded with the table, and only
+  // the table's 96 bytes are taken from it: a longer file cannot overrun the table, and after a
+  // shorter one the table's later bytes keep their values. A failed load leaves the table as it
+  // was.
+  const std::span<std::byte> table_bytes = AsBytes(table.words());
+  std::vector<std::byte> image(kLargestMemoryImage);
+  std::copy(table_bytes.begin(), table_bytes.end(), image.begin());
+  device.LoadMemoryImage(name, image, 0);
+  std::copy_n(image.begin(), table_bytes.size(), table_bytes.begin());
+  for (int entry = 0; entry < kPaletteTableEntries; ++entry) ShowPaletteEntry(device, table, entry);
+}
+
+}  // namespace dotveil
