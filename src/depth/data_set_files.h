@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +15,11 @@
 namespace dotveil {
 
 inline constexpr int kPlaneColumns = 320;
-inline constexpr int kPlaneRows = 101;     // row 100 is never stored
+inline constexpr int kPlaneRows = 101;  // row 100 is never stored
 inline constexpr int kStoredPlaneRows = 100;
 inline constexpr std::size_t kPlaneFileDataBytes = 64000;
+// The depth picture the two planes come from: kPlaneColumns wide, with this many rows.
+inline constexpr int kPictureRows = 200;
 
 // 320 columns x 101 rows of signed 16-bit depth values, column index fastest.
 class DepthPlane {
@@ -36,8 +39,8 @@ class DepthPlane {
 };
 
 struct DataSetNames {
-  std::string descriptor;              // base + ".RDS"
-  std::array<std::string, 4> planes;   // base + ".d1" .. ".d4"
+  std::string descriptor;             // base + ".RDS"
+  std::array<std::string, 4> planes;  // base + ".d1" .. ".d4"
 };
 
 struct DataSet {
@@ -49,6 +52,8 @@ DataSetNames DeriveDataSetNames(std::string_view base_name);
 void WriteDataSetDescriptor(Device& device, std::string_view descriptor_name, const DataSet& set);
 // Reads the five lines into `set`; a value the file does not have keeps the value it had.
 void ReadDataSetDescriptor(Device& device, std::string_view descriptor_name, DataSet& set);
+// The first line of a descriptor, its description ("" for an empty file).
+std::string ReadDataSetDescription(Device& device, std::string_view descriptor_name);
 void SaveDepthPlane(Device& device, std::string_view plane_name, const DepthPlane& plane);
 DepthPlane LoadDepthPlane(Device& device, std::string_view plane_name);
 

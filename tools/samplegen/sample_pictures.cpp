@@ -80,10 +80,9 @@ DepthPicture Letters() {
       if (glyph_column < kGlyphColumns && (*kText[letter])[row][glyph_column] == '#')
         return kLetterLevel;
     }
-    const bool on_plate = x >= kLeft - kPlateMargin &&
-                          x < kLeft + kTextColumns * kBlockSize + kPlateMargin &&
-                          y >= kTop - kPlateMargin &&
-                          y < kTop + kGlyphRows * kBlockSize + kPlateMargin;
+    const bool on_plate =
+        x >= kLeft - kPlateMargin && x < kLeft + kTextColumns * kBlockSize + kPlateMargin &&
+        y >= kTop - kPlateMargin && y < kTop + kGlyphRows * kBlockSize + kPlateMargin;
     return on_plate ? kPlateLevel : 0;
   });
 }

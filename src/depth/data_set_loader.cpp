@@ -1,0 +1,73 @@
+// Loading a saved data set: choose its descriptor, make it current, and on request show its
+// depth picture from the two plane files.
+#include "depth/data_set_loader.h"
+
+#include <cctype>
+#include <optional>
+#include <string>
+
+#include "depth/current_data_set.h"
+#include "depth/data_set_files.h"
+#include "depth/file_chooser.h"
+
+namespace dotveil {
+
+namespace {
+
+constexpr int kDepthLevels = 16;
+constexpr int kRampStep = 4;  // level k shows as red and green 4k
+constexpr int kUpperPlaneLastRow = 100;
+constexpr int kLowerPlaneFirstRow = 100;  // screen row of plane 2 row 0
+
+bool AsksForPicture(const std::string& answer) {
+  return !answer.empty() && std::toupper(static_cast<unsigned char>(answer[0])) == 'Y';
+}
+
+}  // namespace
+
+void SetDepthRamp(Device& device) {
+  for (int k = 0; k < kDepthLevels; ++k) {
+    const auto level = static_cast<std::int16_t>(kRampStep * k);
+    device.SetPaletteEntry(static_cast<std::int16_t>(k), level, level, 0);
+  }
+}
+
+void LoadDataSet(Device& device, AppState& state) {
+  const std::optional<std::string> chosen = ChooseFile(device, state, ChooserVariant::DataSet);
+  if (!chosen) return;
+
+  // A descriptor with fewer than five lines must not leave the new name beside the planes of
+  // the data set that was current before: what it lacks comes from its own base name.
+  const DataSetNames names = DeriveDataSetNames(BaseNameOf(*chosen));
+  DataSet set;
+  set.plane_names = names.planes;
+  ReadDataSetDescriptor(device, *chosen, set);
+  CutDescription(set.description);
+  state.data_set.file_name = *chosen;
+  StoreValues(set, state.data_set);
+
+  device.SetTextColour(7, 0);
+  device.SetTextPosition(25, 2);
+  const std::string answer = device.ReadKeyboardLine("Display Picture ? ", false);
+  if (AsksForPicture(answer)) ShowDataSetPicture(device, state);
+}
+
+void ShowDataSetPicture(Device& device, const AppState& state) {
+  device.SetScreenMode(ScreenMode::Graphics320x200);
+  SetDepthRamp(device);
+  device.ClearScreen();
+  {
+    const DepthPlane upper = LoadDepthPlane(device, state.data_set.plane_names[0]);
+    for (int y = 0; y <= kUpperPlaneLastRow; ++y)
+      for (int x = 0; x < kPlaneColumns; ++x) device.PlotPixel(x, y, upper.at(x, y));
+  }
+  {
+    const DepthPlane lower = LoadDepthPlane(device, state.data_set.plane_names[1]);
+    for (int y = kLowerPlaneFirstRow; y < kPictureRows; ++y)
+      for (int x = 0; x < kPlaneColumns; ++x)
+        device.PlotPixel(x, y, lower.at(x, y - kLowerPlaneFirstRow));
+  }
+  device.WaitForKey();
+}
+
+}  // namespace dotveil

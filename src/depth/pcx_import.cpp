@@ -1,0 +1,66 @@
+// Importing a PCX depth picture as a new data set: choose it, show it, read the screen back into
+// the two plane files, ask for a description and write the descriptor.
+#include "depth/pcx_import.h"
+
+#include <optional>
+#include <string>
+
+#include "depth/current_data_set.h"
+#include "depth/data_set_files.h"
+#include "depth/file_chooser.h"
+#include "depth/pcx_reader.h"
+
+namespace dotveil {
+
+namespace {
+
+constexpr int kUpperHalfLastRow = 100;  // read and blanked, but not stored
+constexpr int kLowerHalfFirstRow = 101;
+constexpr int kBlanksBeforePrompt = 3;
+constexpr int kBlanksAfterPrompt = 2;
+
+// Reads screen rows first..last into the buffer from buffer row 0 on, blanking them.
+void CaptureRows(Device& device, DepthPlane& buffer, int first_row, int last_row) {
+  for (int y = first_row; y <= last_row; ++y)
+    for (int x = 0; x < kPlaneColumns; ++x) {
+      buffer.at(x, y - first_row) = static_cast<std::int16_t>(device.ReadPixel(x, y));
+      device.PlotPixel(x, y, 0);
+    }
+}
+
+std::string AskForDescription(Device& device) {
+  device.SetScreenMode(ScreenMode::Graphics640x480);
+  device.ClearScreen();
+  for (int k = 0; k < kBlanksBeforePrompt; ++k) device.PrintText("", TextEnding::LineEnd);
+  device.PrintText("Type a description (Only up to 35 letters) :", TextEnding::LineEnd);
+  for (int k = 0; k < kBlanksAfterPrompt; ++k) device.PrintText("", TextEnding::LineEnd);
+  return device.ReadKeyboardLine("", false);
+}
+
+}  // namespace
+
+void CaptureDepthPlanes(Device& device, std::string_view plane1_name,
+                        std::string_view plane2_name) {
+  DepthPlane buffer;
+  CaptureRows(device, buffer, 0, kUpperHalfLastRow);
+  SaveDepthPlane(device, plane1_name, buffer);
+  // Buffer rows 99 and 100 keep the upper half's rows 99 and 100.
+  CaptureRows(device, buffer, kLowerHalfFirstRow, kPictureRows - 1);
+  SaveDepthPlane(device, plane2_name, buffer);
+}
+
+void ProcessPcxFile(Device& device, AppState& state) {
+  const std::optional<std::string> chosen = ChooseFile(device, state, ChooserVariant::PcxPicture);
+  if (!chosen) return;
+
+  ShowPcxPicture(device, *chosen);
+
+  StoreNames(DeriveDataSetNames(BaseNameOf(*chosen)), state.data_set);
+  CaptureDepthPlanes(device, state.data_set.plane_names[0], state.data_set.plane_names[1]);
+
+  state.data_set.description = AskForDescription(device);
+  CutDescription(state.data_set.description);
+  WriteDataSetDescriptor(device, state.data_set.file_name, ValuesOf(state.data_set));
+}
+
+}  // namespace dotveil
