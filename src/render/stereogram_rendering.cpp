@@ -1,0 +1,70 @@
+// The two renderings: point by point of the depth picture, from the right edge to the left, the
+// pattern pixel under the point and every pixel a whole strip width to the left of it is copied
+// sideways by the point's depth. Every copy reads the screen as the earlier copies left it, so
+// the work goes through the device's own pixel operations (which also give F10 its turn).
+#include "depth/data_set_files.h"
+#include "device/rounding.h"
+#include "pattern/pattern_generators.h"
+#include "render/stereogram_renderer.h"
+
+namespace dotveil {
+
+namespace {
+
+constexpr int kStrip = kPatternStripWidthPx;
+
+// Picture rows 0..99 come from plane 1, rows 101..199 from rows 0..98 of plane 2.
+constexpr int kPlane2FirstPictureRow = 101;
+constexpr int kPictureMiddleRow = 100;
+
+// Preview: picture point (x, y) lies at screen (x + 160, y + 140); plane columns 40..280.
+constexpr int kPreviewOffsetX = 160;
+constexpr int kPreviewOffsetY = 140;
+constexpr int kPreviewFirstColumn = 40;
+constexpr int kPreviewLastColumn = 280;
+
+// Full screen: 2 x 2 pixel blocks at even columns 80..560 and odd rows 1..479, about 2.4 screen
+// rows per plane row.
+constexpr int kFullFirstColumn = 80;
+constexpr int kFullLastColumn = 560;
+constexpr int kFullLastRow = 479;
+constexpr double kScreenRowsPerPictureRow = 2.4;
+
+}  // namespace
+
+void RenderPreview(Device& device, const DepthPlane& plane1, const DepthPlane& plane2) {
+  // Keeps its value where no plane is selected (picture row 100 takes the depth of row 101).
+  int d = 0;
+  for (int x = kPreviewLastColumn; x >= kPreviewFirstColumn; --x) {
+    for (int y = kPictureRows - 1; y >= 0; --y) {
+      if (y > kPictureMiddleRow && y < kPictureRows) d = plane2.at(x, y - kPlane2FirstPictureRow);
+      if (y < kPictureMiddleRow) d = plane1.at(x, y);
+      if (d == 0) continue;
+      const int row = y + kPreviewOffsetY;
+      for (int s = x + kPreviewOffsetX; s >= 0; s -= kStrip)
+        device.PlotPixel(s + d, row, device.ReadPixel(s, row + 1));
+    }
+  }
+}
+
+void RenderFullScreen(Device& device, const DepthPlane& plane1, const DepthPlane& plane2) {
+  int d = 0;
+  for (int x = kFullLastColumn; x >= kFullFirstColumn; x -= 2) {
+    const int c = x / 2;
+    for (int y = kFullLastRow; y >= 1; y -= 2) {
+      const double q = y / kScreenRowsPerPictureRow;
+      if (q < kPictureRows && q > kPictureMiddleRow)
+        d = plane2.at(c, RoundHalfEvenToInt(q - kPictureMiddleRow));
+      if (q < kPictureMiddleRow) d = plane1.at(c, RoundHalfEvenToInt(q));
+      if (d == 0) continue;
+      for (int s = x; s >= 0; s -= kStrip) {
+        device.PlotPixel(s + d, y, device.ReadPixel(s, y));
+        device.PlotPixel(s + d + 1, y + 1, device.ReadPixel(s + 1, y + 1));
+        device.PlotPixel(s + d + 1, y, device.ReadPixel(s + 1, y));
+        device.PlotPixel(s + d, y + 1, device.ReadPixel(s, y + 1));
+      }
+    }
+  }
+}
+
+}  // namespace dotveil
