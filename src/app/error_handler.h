@@ -1,0 +1,30 @@
+// The program's one error handler: the end of a text file lets the program carry on, every other
+// device error number is reported on the screen and ends the program.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/program.h"
+#include "device/device.h"
+
+namespace dotveil {
+
+inline constexpr const char* kErrorRowStart = "Error number ";
+inline constexpr const char* kErrorRowEnd = " has occured";
+inline constexpr const char* kContactRow = "Write down the number and contact me.";
+inline constexpr const char* kSubscriptRow = "Subscript out of range!!!";
+inline constexpr const char* kBadFileNameRow = "Bad file name!!!!";
+inline constexpr const char* kFileNotFoundRow = "File Not Found!!!!!";
+
+// Error 62 sets the end-of-file flag and gives nullopt: the program goes on with its next step.
+// Any other number is written on the screen as it stands and gives the program's end, with the
+// rows written, in order, as plain text.
+std::optional<ProgramEnd> HandleDeviceError(Device& device, AppState& state, int number);
+
+// The number as PrintNumber writes it: sign position, digits, one trailing blank.
+std::string NumberText(int number);
+
+}  // namespace dotveil
