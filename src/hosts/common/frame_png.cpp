@@ -1,0 +1,121 @@
+// The PNG writer of screen pictures, on libpng. libpng reports its errors by longjmp, so all of
+// the C++ work (checks, names, the rename) stays outside the one function that holds setjmp.
+#include "hosts/common/frame_png.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace dotveil {
+
+namespace {
+
+constexpr std::size_t kMaxPaletteEntries = 256;
+constexpr std::size_t kErrorTextSize = 200;
+
+struct PngErrorState {
+  std::jmp_buf jump;
+  std::array<char, kErrorTextSize> text;
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+  auto* state = static_cast<PngErrorState*>(png_get_error_ptr(png));
+  std::snprintf(state->text.data(), state->text.size(), "%s", message);
+  std::longjmp(state->jump, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Writes the image to an open file. Only plain values live in this frame, as longjmp skips
+// destructors. Returns false with the reason in state.text.
+bool WritePngStream(std::FILE* file, const Frame& frame, const png_color* palette,
+                    int palette_entries, PngErrorState& state) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
+  if (!png) {
+    std::snprintf(state.text.data(), state.text.size(), "out of memory");
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    std::snprintf(state.text.data(), state.text.size(), "out of memory");
+    return false;
+  }
+  if (setjmp(state.jump)) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width_px),
+               static_cast<png_uint_32>(frame.height_px), 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, palette, palette_entries);
+  png_write_info(png, info);
+  const std::size_t width = static_cast<std::size_t>(frame.width_px);
+  for (int y = 0; y < frame.height_px; ++y)
+    png_write_row(png, frame.pixels.data() + static_cast<std::size_t>(y) * width);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+void CheckFrame(const Frame& frame) {
+  if (frame.width_px <= 0 || frame.height_px <= 0)
+    throw std::runtime_error("the picture has no pixels");
+  if (frame.pixels.size() !=
+      static_cast<std::size_t>(frame.width_px) * static_cast<std::size_t>(frame.height_px))
+    throw std::runtime_error("the picture's pixels do not match its size");
+  if (frame.palette.empty() || frame.palette.size() > kMaxPaletteEntries)
+    throw std::runtime_error("the picture's palette has no room in a PNG");
+  // A colour number beyond the palette would make a PNG that readers refuse.
+  const std::uint8_t highest = *std::max_element(frame.pixels.begin(), frame.pixels.end());
+  if (highest >= frame.palette.size())
+    throw std::runtime_error("a colour number lies beyond the picture's palette");
+}
+
+}  // namespace
+
+void WriteFramePng(const Frame& frame, const std::filesystem::path& path) {
+  CheckFrame(frame);
+  std::array<png_color, kMaxPaletteEntries> palette{};
+  for (std::size_t i = 0; i < frame.palette.size(); ++i)
+    palette[i] = png_color{WidenLevel(frame.palette[i].red), WidenLevel(frame.palette[i].green),
+                           WidenLevel(frame.palette[i].blue)};
+
+  std::filesystem::path temporary = path;
+  temporary += ".tmp";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (!file)
+    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+  PngErrorState state{};
+  bool written =
+      WritePngStream(file, frame, palette.data(), static_cast<int>(frame.palette.size()), state);
+  std::string reason = written ? std::string() : std::string(state.text.data());
+  if (std::fflush(file) != 0 && written) {
+    written = false;
+    reason = std::strerror(errno);
+  }
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    reason = std::strerror(errno);
+  }
+  std::error_code error;
+  if (written) {
+    std::filesystem::rename(temporary, path, error);
+    if (!error) return;
+    reason = error.message();
+  }
+  std::filesystem::remove(temporary, error);
+  throw std::runtime_error("cannot write " + path.string() + ": " + reason);
+}
+
+}  // namespace dotveil

@@ -1,0 +1,75 @@
+#include "hosts/sdl/sdl_bell.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+namespace dotveil {
+
+namespace {
+
+constexpr int kToneHz = 880;
+constexpr int kToneMs = 150;
+constexpr int kWantedSampleRate = 44100;
+constexpr std::int16_t kAmplitude = 6000;
+constexpr int kFadeMs = 5;          // soft edges, no clicks
+constexpr int kMaxQueuedTones = 4;  // a burst of bells does not pile up sound for minutes
+
+// A square wave with short linear fades at both ends.
+std::vector<std::int16_t> MakeTone(int sample_rate) {
+  const int samples = sample_rate * kToneMs / 1000;
+  const int fade = sample_rate * kFadeMs / 1000;
+  std::vector<std::int16_t> tone(static_cast<std::size_t>(samples));
+  for (int i = 0; i < samples; ++i) {
+    const bool high = (static_cast<long long>(i) * kToneHz * 2 / sample_rate) % 2 == 0;
+    int level = high ? kAmplitude : -kAmplitude;
+    const int edge = std::min(i, samples - 1 - i);
+    if (edge < fade) level = level * edge / fade;
+    tone[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(level);
+  }
+  return tone;
+}
+
+}  // namespace
+
+SdlBell::~SdlBell() {
+  if (device_) {
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+bool SdlBell::Open() {
+  tried_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::cerr << "dotveil: no sound for the bell: " << SDL_GetError() << '\n';
+    return false;
+  }
+  SDL_AudioSpec wanted{};
+  wanted.freq = kWantedSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = 1024;
+  SDL_AudioSpec got{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (!device_) {
+    std::cerr << "dotveil: no sound for the bell: " << SDL_GetError() << '\n';
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  sample_rate_ = got.freq;
+  tone_ = MakeTone(sample_rate_);
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SdlBell::Ring() {
+  if (!tried_) Open();
+  if (!device_ || tone_.empty()) return;
+  const std::uint32_t tone_bytes = static_cast<std::uint32_t>(tone_.size() * sizeof(tone_[0]));
+  if (SDL_GetQueuedAudioSize(device_) >= tone_bytes * kMaxQueuedTones) return;
+  SDL_QueueAudio(device_, tone_.data(), tone_bytes);
+}
+
+}  // namespace dotveil

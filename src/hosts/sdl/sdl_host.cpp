@@ -1,0 +1,85 @@
+#include "hosts/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include "hosts/common/local_clock.h"
+#include "hosts/sdl/sdl_bell.h"
+#include "hosts/sdl/sdl_error.h"
+#include "hosts/sdl/sdl_keys.h"
+#include "hosts/sdl/sdl_window.h"
+
+namespace dotveil {
+
+namespace {
+
+// The longest sleep while waiting for a key, so that the program is never far from its turn.
+constexpr Uint32 kWaitSliceMs = 100;
+
+}  // namespace
+
+SdlVideo::SdlVideo() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start the display");
+}
+
+SdlVideo::~SdlVideo() { SDL_Quit(); }
+
+SdlHost::SdlHost() : window_(std::make_unique<SdlWindow>()), bell_(std::make_unique<SdlBell>()) {
+  SDL_StartTextInput();
+}
+
+SdlHost::~SdlHost() = default;
+
+void SdlHost::Present(const Frame& frame) { window_->Show(frame); }
+
+void SdlHost::PumpEvents(KeyQueue& keys) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event, keys);
+}
+
+void SdlHost::WaitForInput(KeyQueue& keys) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(kWaitSliceMs))) Handle(event, keys);
+  PumpEvents(keys);
+}
+
+void SdlHost::Pause(std::chrono::milliseconds duration) {
+  // Events wait in SDL's queue meanwhile; the next look at the keyboard takes them.
+  if (duration.count() > 0) SDL_Delay(static_cast<Uint32>(duration.count()));
+}
+
+void SdlHost::Bell() { bell_->Ring(); }
+
+int SdlHost::HundredthsSinceMidnight() { return LocalHundredthsSinceMidnight(); }
+
+void SdlHost::Handle(const SDL_Event& event, KeyQueue& keys) {
+  switch (event.type) {
+    case SDL_QUIT:
+      window_closed_ = true;
+      keys.RequestQuit();
+      break;
+    case SDL_KEYDOWN:
+      if (IsFullScreenToggle(event.key.keysym)) {
+        if (!event.key.repeat) window_->ToggleFullScreen();
+      } else if (const std::optional<Key> key = KeyFromKeyDown(event.key.keysym)) {
+        keys.Push(*key);
+      }
+      break;
+    case SDL_TEXTINPUT:
+      for (char character : TextInputKeys(event.text.text)) keys.Push(CharKey(character));
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED)
+        window_->Redraw();
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      window_->RestoreTexture();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace dotveil

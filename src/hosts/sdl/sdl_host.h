@@ -1,0 +1,55 @@
+// The window host: the screen in a resizable window, keys from the keyboard, the bell as a
+// tone, the real local time.
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "device/host.h"
+
+union SDL_Event;
+
+namespace dotveil {
+
+class SdlBell;
+class SdlWindow;
+
+// SDL's video and events, started for the host's lifetime.
+struct SdlVideo {
+  SdlVideo();  // throws SdlError
+  ~SdlVideo();
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+class SdlHost : public Host {
+ public:
+  SdlHost();  // starts SDL and opens the window; throws SdlError
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  void Present(const Frame& frame) override;
+  void PumpEvents(KeyQueue& keys) override;
+  void RequestKeys(KeyQueue& keys) override { PumpEvents(keys); }
+  void WaitForInput(KeyQueue& keys) override;
+  void Pause(std::chrono::milliseconds duration) override;
+  void Bell() override;
+  int HundredthsSinceMidnight() override;
+  std::chrono::steady_clock::time_point SteadyNow() override {
+    return std::chrono::steady_clock::now();
+  }
+
+  // The user closed the window.
+  bool window_closed() const { return window_closed_; }
+
+ private:
+  void Handle(const SDL_Event& event, KeyQueue& keys);
+
+  SdlVideo video_;  // first in, last out: the window and bell need SDL running
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<SdlBell> bell_;
+  bool window_closed_ = false;
+};
+
+}  // namespace dotveil

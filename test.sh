@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds Dotveil and runs every test twice: in a Debug build with warnings as errors, and in a
+# build with AddressSanitizer and UndefinedBehaviorSanitizer. Installs what is missing first.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cd "$root"
+
+scripts/install-deps.sh cmake g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev \
+  libbenchmark-dev console-setup-linux xvfb xdotool imagemagick netpbm clang libclang-rt-14-dev
+
+jobs="$(nproc)"
+
+# Builds one tree and runs its tests; the full test log stays in the tree as ctest.log. Prints
+# ctest's summary, and the whole log when something failed.
+build_and_test() {
+  local dir="$1"
+  shift
+  echo "== $dir: configure and build"
+  # Called under ||, where set -e does not apply: every step checks its own status.
+  cmake -S . -B "$dir" "$@" || return 1
+  cmake --build "$dir" -j"$jobs" || return 1
+  echo "== $dir: tests"
+  local status=0
+  (cd "$dir" && ctest --output-on-failure -j"$jobs") >"$dir/ctest.log" 2>&1 || status=$?
+  if [ "$status" -ne 0 ]; then
+    cat "$dir/ctest.log"
+  else
+    grep -E 'tests passed|tests failed|Total Test time' "$dir/ctest.log" || tail -n 5 "$dir/ctest.log"
+  fi
+  return "$status"
+}
+
+failed=0
+build_and_test build/test -DCMAKE_BUILD_TYPE=Debug -DDOTVEIL_WERROR=ON || failed=1
+build_and_test build/sanitize -DCMAKE_BUILD_TYPE=Debug -DDOTVEIL_SANITIZE=ON -DDOTVEIL_WERROR=ON \
+  || failed=1
+
+if [ "$failed" -ne 0 ]; then
+  echo "test.sh: some tests failed" >&2
+  exit 1
+fi
+echo "test.sh: all tests passed"
