@@ -19,13 +19,13 @@ namespace dotveil {
 
 // Sizes of the modes, named once.
 struct ModeGeometry {
-  int width_px;      // 0 for the text screen
+  int width_px;  // 0 for the text screen
   int height_px;
   int text_columns;
   int text_rows;
-  int cell_height_px;  // 16 on 640 x 480, 8 on 320 x 200 and for the text screen's 8 x 8 font
+  int cell_height_px;  // 16 on 640 x 480 and in the text screen's picture, 8 on 320 x 200
   int colours;         // 16 or 256
-  int bits_per_pixel;  // b of the block image width field: 1 on 640 x 480, 8 on 320 x 200
+  int bits_per_pixel;  // b of the block image width field: 1 on 640 x 480, 8 on 320 x 200, 0 text
 };
 ModeGeometry GeometryOf(ScreenMode mode);
 
@@ -57,6 +57,7 @@ class Screen {
   void SetScreenMode(ScreenMode mode);
   void ClearScreen();
   void SetTextPosition(int row, std::optional<int> column = std::nullopt);
+  // A background is taken only on the text screen; given in a graphics mode it is error 5.
   void SetTextColour(int foreground, std::optional<int> background = std::nullopt);
   void PrintText(std::string_view text, TextEnding ending);
   void PrintNumber(std::int32_t value, TextEnding ending);
@@ -64,26 +65,32 @@ class Screen {
   // cell back, onto the end of the previous row if it stands at column 1, and the cell is blanked.
   void EraseCharacterBeforeCursor();
 
+  // Error 5 for an attribute beyond the mode's colours, a negative packed colour or a level
+  // above 63; the entry is unchanged then.
   void SetPaletteAttribute(int attribute, std::int32_t packed_colour);
+  // Each level must be 0..63 on its own: packing would carry a level such as 256 into the next
+  // channel and set a colour nobody asked for, so such a level is refused with error 5 too.
   void SetPaletteEntry(std::int16_t attribute, std::int16_t red, std::int16_t green,
                        std::int16_t blue) {
+    for (int level : {red, green, blue})
+      if (level < 0 || level > kMaxPaletteLevel) throw DeviceError(error_number::kIllegalCall);
     SetPaletteAttribute(attribute, PackColour(red, green, blue));
   }
   Rgb6 palette_entry(int attribute) const { return palette_[attribute]; }
 
   // The two hot operations of pattern generation and drawing, kept inline.
   void PlotPixel(int x, int y, int colour) {
-    if (!geometry_.width_px) [[unlikely]] ThrowNotInGraphicsMode();
+    if (!geometry_.width_px) [[unlikely]]
+      ThrowNotInGraphicsMode();
     if (static_cast<unsigned>(x) >= static_cast<unsigned>(geometry_.width_px) ||
         static_cast<unsigned>(y) >= static_cast<unsigned>(geometry_.height_px))
       return;
-    int c = colour & 0xFF;
-    if (c > max_colour_) c = max_colour_;
-    pixels_[static_cast<std::size_t>(y) * geometry_.width_px + x] = static_cast<std::uint8_t>(c);
+    pixels_[static_cast<std::size_t>(y) * geometry_.width_px + x] = DrawingColour(colour);
     dirty_ = true;
   }
   int ReadPixel(int x, int y) const {
-    if (!geometry_.width_px) [[unlikely]] ThrowNotInGraphicsMode();
+    if (!geometry_.width_px) [[unlikely]]
+      ThrowNotInGraphicsMode();
     if (static_cast<unsigned>(x) >= static_cast<unsigned>(geometry_.width_px) ||
         static_cast<unsigned>(y) >= static_cast<unsigned>(geometry_.height_px))
       return -1;
@@ -91,8 +98,14 @@ class Screen {
   }
 
   void DrawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape);
+  // A negative (or not a number) radius draws nothing.
   void DrawCircle(int x, int y, double radius, int colour);
+  // Error 9 for a start word outside the store; error 5 for a rectangle not wholly on the screen
+  // or a block that does not fit in the rest of the store.
   void CaptureBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> store, int start_word);
+  // Error 9 for a start word outside the store; error 5 for a block not wholly on the screen, a
+  // width or height that is not positive, a 256-colour width field that is not a multiple of 8,
+  // or block data running past the end of the store (nothing beyond it is read).
   void DrawBlock(int x, int y, std::span<const std::int16_t> store, int start_word,
                  BlockAction action);
 
@@ -113,22 +126,53 @@ class Screen {
 
  private:
   [[noreturn]] static void ThrowNotInGraphicsMode();
+  void RequireGraphicsMode() const {
+    if (!geometry_.width_px) ThrowNotInGraphicsMode();
+  }
+  void EnterMode(ScreenMode mode);
+  void LoadDefaultPalette();
+  void BlankCells();
+
+  // Text output.
+  static std::size_t CellIndex(int row, int column) {
+    return static_cast<std::size_t>(row - 1) * kMaxTextColumns +
+           static_cast<std::size_t>(column - 1);
+  }
+  TextCell BlankCell() const;
+  void WriteItem(std::string_view item);
+  void EndItem(TextEnding ending);
+  void MoveToNextZone();
   void WriteCharacter(std::uint8_t character);
   void PaintCell(int row, int column);
   void NewLine();
   void ScrollUp();
-  void LoadDefaultPalette();
+  void PaintTextPicture() const;
+
+  // Drawing, clipped to the screen.
+  std::uint8_t DrawingColour(int colour) const {
+    const int c = colour & 0xFF;
+    return static_cast<std::uint8_t>(c > max_colour_ ? max_colour_ : c);
+  }
+  void PlotClipped(std::int64_t x, std::int64_t y, std::uint8_t colour);
+  void DrawSegment(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                   std::uint8_t colour);
+  void FillRectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                     std::uint8_t colour);
+
+  // Block images.
+  std::size_t BlockRowBytes(int width) const;
 
   ScreenMode mode_ = ScreenMode::Text80x25;
   ModeGeometry geometry_{};
   int max_colour_ = 15;
-  std::vector<std::uint8_t> pixels_;  // kMaxWidthPx x kMaxHeightPx, used width_px per row
-  std::array<TextCell, kMaxTextColumns * kMaxTextRows> cells_{};
+  // Room for kMaxWidthPx x kMaxHeightPx, used packed at the active width, row by row.
+  std::vector<std::uint8_t> pixels_;
+  std::array<TextCell, kMaxTextColumns * kMaxTextRows> cells_{};  // rows of kMaxTextColumns
   std::array<Rgb6, 256> palette_{};
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   int foreground_ = 7;
-  int background_ = 0;
+  int background_ = 0;  // the text screen's only; 0 in the graphics modes
   bool dirty_ = true;
   mutable std::vector<std::uint8_t> text_picture_;  // the text screen's painted picture
 };

@@ -1,0 +1,126 @@
+// Block images (GraphicsArray): a width field (width x bits per pixel of a plane), the height,
+// then the rows. On the 16-colour screen a row is four plane rows, plane 0 first, eight pixels to
+// a byte with the leftmost in the top bit; on the 256-colour screen a row is one byte a pixel.
+// The store's 16-bit words lie in memory low byte first, so the image is read and written as
+// the store's bytes.
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "device/screen.h"
+
+namespace dotveil {
+
+static_assert(std::endian::native == std::endian::little, "stores are laid out low byte first");
+
+namespace {
+
+constexpr std::size_t kBlockHeaderBytes = 4;
+constexpr int kPlanes = 4;  // of the 16-colour screen
+
+void PutWord(std::byte* at, int value) {
+  const auto word = static_cast<std::uint16_t>(value);
+  at[0] = static_cast<std::byte>(word & 0xFF);
+  at[1] = static_cast<std::byte>(word >> 8);
+}
+
+int GetWord(const std::byte* at) {
+  return static_cast<std::int16_t>(std::to_integer<unsigned>(at[0]) |
+                                   (std::to_integer<unsigned>(at[1]) << 8));
+}
+
+}  // namespace
+
+std::size_t Screen::BlockRowBytes(int width) const {
+  const auto w = static_cast<std::size_t>(width);
+  return geometry_.bits_per_pixel == 1 ? kPlanes * ((w + 7) / 8) : w;
+}
+
+void Screen::CaptureBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> store,
+                          int start_word) {
+  RequireGraphicsMode();
+  if (start_word < 0 || static_cast<std::size_t>(start_word) >= store.size())
+    throw DeviceError(error_number::kSubscriptOutOfRange);
+  const int left = std::min(x1, x2), right = std::max(x1, x2);
+  const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+  if (left < 0 || top < 0 || right >= geometry_.width_px || bottom >= geometry_.height_px)
+    throw DeviceError(error_number::kIllegalCall);
+  const int width = right - left + 1, height = bottom - top + 1;
+  const std::size_t row_bytes = BlockRowBytes(width);
+  std::span<std::byte> bytes =
+      std::as_writable_bytes(store).subspan(static_cast<std::size_t>(start_word) * 2);
+  if (kBlockHeaderBytes + static_cast<std::size_t>(height) * row_bytes > bytes.size())
+    throw DeviceError(error_number::kIllegalCall);
+
+  PutWord(&bytes[0], width * geometry_.bits_per_pixel);
+  PutWord(&bytes[2], height);
+  std::byte* out = bytes.data() + kBlockHeaderBytes;
+  const auto screen_width = static_cast<std::size_t>(geometry_.width_px);
+  for (int y = top; y <= bottom; ++y, out += row_bytes) {
+    const std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(y) * screen_width +
+                               static_cast<std::size_t>(left);
+    if (geometry_.bits_per_pixel == 8) {
+      std::memcpy(out, line, row_bytes);
+      continue;
+    }
+    const std::size_t plane_bytes = row_bytes / kPlanes;
+    std::memset(out, 0, row_bytes);  // the unused low bits of a last byte stay 0
+    for (int x = 0; x < width; ++x) {
+      const auto bit = static_cast<unsigned>(0x80u >> (x % 8));
+      for (int plane = 0; plane < kPlanes; ++plane)
+        if ((line[x] >> plane) & 1)
+          out[static_cast<std::size_t>(plane) * plane_bytes + static_cast<std::size_t>(x / 8)] |=
+              static_cast<std::byte>(bit);
+    }
+  }
+}
+
+void Screen::DrawBlock(int x, int y, std::span<const std::int16_t> store, int start_word,
+                       BlockAction action) {
+  RequireGraphicsMode();
+  if (start_word < 0 || static_cast<std::size_t>(start_word) >= store.size())
+    throw DeviceError(error_number::kSubscriptOutOfRange);
+  if (action != BlockAction::BlockReplace && action != BlockAction::BlockXor)
+    throw DeviceError(error_number::kIllegalCall);
+  std::span<const std::byte> bytes =
+      std::as_bytes(store).subspan(static_cast<std::size_t>(start_word) * 2);
+  if (bytes.size() < kBlockHeaderBytes) throw DeviceError(error_number::kIllegalCall);
+  const int width_field = GetWord(&bytes[0]);
+  const int height = GetWord(&bytes[2]);
+  if (width_field <= 0 || height <= 0 || width_field % geometry_.bits_per_pixel != 0)
+    throw DeviceError(error_number::kIllegalCall);
+  const int width = width_field / geometry_.bits_per_pixel;
+  // The whole block on the screen (in 64 bits: x + width must not overflow).
+  if (x < 0 || y < 0 || std::int64_t{x} + width > geometry_.width_px ||
+      std::int64_t{y} + height > geometry_.height_px)
+    throw DeviceError(error_number::kIllegalCall);
+  const std::size_t row_bytes = BlockRowBytes(width);
+  if (kBlockHeaderBytes + static_cast<std::size_t>(height) * row_bytes > bytes.size())
+    throw DeviceError(error_number::kIllegalCall);
+
+  const bool replace = action == BlockAction::BlockReplace;
+  const std::byte* in = bytes.data() + kBlockHeaderBytes;
+  const auto screen_width = static_cast<std::size_t>(geometry_.width_px);
+  for (int row = 0; row < height; ++row, in += row_bytes) {
+    std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(y + row) * screen_width +
+                         static_cast<std::size_t>(x);
+    const std::size_t plane_bytes = row_bytes / kPlanes;
+    for (int column = 0; column < width; ++column) {
+      std::uint8_t colour = 0;
+      if (geometry_.bits_per_pixel == 8) {
+        colour = std::to_integer<std::uint8_t>(in[column]);
+      } else {
+        const auto bit = static_cast<unsigned>(0x80u >> (column % 8));
+        for (int plane = 0; plane < kPlanes; ++plane)
+          if (std::to_integer<unsigned>(in[static_cast<std::size_t>(plane) * plane_bytes +
+                                           static_cast<std::size_t>(column / 8)]) &
+              bit)
+            colour = static_cast<std::uint8_t>(colour | (1u << plane));
+      }
+      line[column] = replace ? colour : static_cast<std::uint8_t>(line[column] ^ colour);
+    }
+  }
+  dirty_ = true;
+}
+
+}  // namespace dotveil

@@ -1,0 +1,125 @@
+// Lines, boxes and circles, clipped to the screen. Coordinates are widened to 64 bits so that
+// any int argument is safe; only the part of a figure on the screen costs time.
+#include <algorithm>
+#include <cmath>
+
+#include "device/screen.h"
+
+namespace dotveil {
+
+void Screen::PlotClipped(std::int64_t x, std::int64_t y, std::uint8_t colour) {
+  if (x < 0 || y < 0 || x >= geometry_.width_px || y >= geometry_.height_px) return;
+  pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(geometry_.width_px) +
+          static_cast<std::size_t>(x)] = colour;
+}
+
+void Screen::FillRectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                           std::uint8_t colour) {
+  const std::int64_t left = std::max<std::int64_t>(std::min(x1, x2), 0);
+  const std::int64_t right = std::min<std::int64_t>(std::max(x1, x2), geometry_.width_px - 1);
+  const std::int64_t top = std::max<std::int64_t>(std::min(y1, y2), 0);
+  const std::int64_t bottom = std::min<std::int64_t>(std::max(y1, y2), geometry_.height_px - 1);
+  if (left > right || top > bottom) return;
+  const auto width = static_cast<std::size_t>(geometry_.width_px);
+  for (std::int64_t y = top; y <= bottom; ++y)
+    std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width +
+                                                              static_cast<std::size_t>(left)),
+                right - left + 1, colour);
+}
+
+void Screen::DrawSegment(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                         std::uint8_t colour) {
+  // One pixel per step along the longer axis; at step k the other coordinate is k x m / n of
+  // the way, rounded (Bresenham's line). Steps whose long-axis coordinate is off the screen are
+  // skipped without being visited.
+  const std::int64_t dx = x2 - x1, dy = y2 - y1;
+  const bool along_x = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  const std::int64_t major_delta = along_x ? dx : dy, minor_delta = along_x ? dy : dx;
+  const std::int64_t major_start = along_x ? x1 : y1, minor_start = along_x ? y1 : x1;
+  const std::int64_t n = major_delta < 0 ? -major_delta : major_delta;
+  const std::int64_t m = minor_delta < 0 ? -minor_delta : minor_delta;
+  const std::int64_t major_step = major_delta < 0 ? -1 : 1, minor_step = minor_delta < 0 ? -1 : 1;
+  const std::int64_t extent = along_x ? geometry_.width_px : geometry_.height_px;
+
+  std::int64_t first = 0, last = n;
+  if (major_step > 0) {
+    first = std::max<std::int64_t>(first, -major_start);
+    last = std::min<std::int64_t>(last, extent - 1 - major_start);
+  } else {
+    first = std::max<std::int64_t>(first, major_start - (extent - 1));
+    last = std::min<std::int64_t>(last, major_start);
+  }
+  __extension__ using Wide = __int128;  // k x m needs up to 66 bits for far-off end points
+  for (std::int64_t k = first; k <= last; ++k) {
+    const auto offset = n ? static_cast<std::int64_t>((2 * static_cast<Wide>(k) * m + n) /
+                                                      (2 * static_cast<Wide>(n)))
+                          : 0;
+    const std::int64_t major = major_start + major_step * k;
+    const std::int64_t minor = minor_start + minor_step * offset;
+    if (along_x)
+      PlotClipped(major, minor, colour);
+    else
+      PlotClipped(minor, major, colour);
+  }
+}
+
+void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape) {
+  RequireGraphicsMode();
+  const std::uint8_t c = DrawingColour(colour);
+  switch (shape) {
+    case LineShape::Line:
+      DrawSegment(x1, y1, x2, y2, c);
+      break;
+    case LineShape::Box:
+      FillRectangle(x1, y1, x2, y1, c);
+      FillRectangle(x1, y2, x2, y2, c);
+      FillRectangle(x1, y1, x1, y2, c);
+      FillRectangle(x2, y1, x2, y2, c);
+      break;
+    case LineShape::FilledBox:
+      FillRectangle(x1, y1, x2, y2, c);
+      break;
+    default:
+      throw DeviceError(error_number::kIllegalCall);
+  }
+  dirty_ = true;
+}
+
+void Screen::DrawCircle(int x, int y, double radius, int colour) {
+  RequireGraphicsMode();
+  const std::uint8_t c = DrawingColour(colour);
+  const double rounded = std::nearbyint(radius);  // halves go to the even neighbour
+  if (!(rounded >= 0)) return;
+  // A ring that cannot touch the screen is skipped: this also bounds the radius.
+  const double nearest_dx = std::max({0.0, -double(x), double(x) - (geometry_.width_px - 1)});
+  const double nearest_dy = std::max({0.0, -double(y), double(y) - (geometry_.height_px - 1)});
+  const double farthest_dx =
+      std::max(std::abs(double(x)), std::abs(double(x) - geometry_.width_px));
+  const double farthest_dy =
+      std::max(std::abs(double(y)), std::abs(double(y) - geometry_.height_px));
+  if (rounded + 1 < std::hypot(nearest_dx, nearest_dy) ||
+      rounded - 1 > std::hypot(farthest_dx, farthest_dy))
+    return;
+
+  // The midpoint circle: one octant walked from (r, 0), mirrored eight ways.
+  const auto r = static_cast<std::int64_t>(rounded);
+  std::int64_t px = r, py = 0, decision = 1 - r;
+  while (py <= px) {
+    for (const auto& [ox, oy] : {std::pair{px, py}, std::pair{py, px}}) {
+      PlotClipped(x + ox, y + oy, c);
+      PlotClipped(x - ox, y + oy, c);
+      PlotClipped(x + ox, y - oy, c);
+      PlotClipped(x - ox, y - oy, c);
+    }
+    ++py;
+    if (decision < 0) {
+      decision += 2 * py + 1;
+    } else {
+      --px;
+      decision += 2 * (py - px) + 1;
+    }
+  }
+  dirty_ = true;
+}
+
+}  // namespace dotveil

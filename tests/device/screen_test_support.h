@@ -1,0 +1,37 @@
+// Small helpers shared by the screen tests.
+#pragma once
+
+#include <string>
+
+#include "device/device_error.h"
+#include "device/screen.h"
+
+namespace dotveil::testing {
+
+// The number of the DeviceError that action throws, or 0 when it throws none.
+template <typename Action>
+int ErrorNumberOf(Action&& action) {
+  try {
+    action();
+  } catch (const DeviceError& error) {
+    return error.number();
+  }
+  return 0;
+}
+
+// The characters of a text row of the active screen.
+inline std::string RowText(const Screen& screen, int row) {
+  std::string text;
+  for (int column = 1; column <= screen.geometry().text_columns; ++column)
+    text += static_cast<char>(screen.CellCharacter(row, column));
+  return text;
+}
+
+// A text row's characters with the trailing blanks removed.
+inline std::string RowTextTrimmed(const Screen& screen, int row) {
+  std::string text = RowText(screen, row);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+}  // namespace dotveil::testing
