@@ -30,6 +30,9 @@ void Screen::ThrowNotInGraphicsMode() { throw DeviceError(error_number::kIllegal
 
 void Screen::SetScreenMode(ScreenMode mode) {
   if (mode == mode_) return;  // asking for the active mode keeps everything as it is
+  if (mode != ScreenMode::Text80x25 && mode != ScreenMode::Graphics640x480 &&
+      mode != ScreenMode::Graphics320x200)
+    throw DeviceError(error_number::kIllegalCall);
   EnterMode(mode);
 }
 

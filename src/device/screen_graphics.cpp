@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "device/rounding.h"
 #include "device/screen.h"
 
 namespace dotveil {
@@ -88,7 +89,7 @@ void Screen::DrawLine(int x1, int y1, int x2, int y2, int colour, LineShape shap
 void Screen::DrawCircle(int x, int y, double radius, int colour) {
   RequireGraphicsMode();
   const std::uint8_t c = DrawingColour(colour);
-  const double rounded = std::nearbyint(radius);  // halves go to the even neighbour
+  const double rounded = RoundHalfEven(radius);
   if (!(rounded >= 0)) return;
   // A ring that cannot touch the screen is skipped: this also bounds the radius.
   const double nearest_dx = std::max({0.0, -double(x), double(x) - (geometry_.width_px - 1)});

@@ -89,6 +89,14 @@ TEST(ScreenModeTest, ARealSwitchRestoresDefaultsAndClears) {
   for (std::uint8_t pixel : frame.pixels) ASSERT_EQ(pixel, 0);
 }
 
+TEST(ScreenModeTest, UnknownModeIsErrorFive) {
+  Screen screen;
+  screen.PrintText("kept", TextEnding::NoBreak);
+  EXPECT_EQ(ErrorNumberOf([&] { screen.SetScreenMode(static_cast<ScreenMode>(9)); }), 5);
+  EXPECT_EQ(screen.mode(), ScreenMode::Text80x25);
+  EXPECT_EQ(screen.CellCharacter(1, 1), 'k');
+}
+
 TEST(ScreenModeTest, ClearScreenKeepsThePalette) {
   Screen screen;
   screen.SetScreenMode(ScreenMode::Graphics320x200);
