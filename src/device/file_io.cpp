@@ -1,0 +1,228 @@
+// POSIX file access for the file services, with every failure turned into the program's error
+// numbers (DeviceError).
+#include "device/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <random>
+#include <system_error>
+
+#include "device/device_error.h"
+
+namespace dotveil::file_io {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kWriteBufferBytes = 64 * 1024;
+constexpr mode_t kNewFileMode = 0666;  // narrowed by the user's umask
+constexpr mode_t kPermissionBits = 07777;
+constexpr int kTemporaryNameAttempts = 100;
+
+[[noreturn]] void Fail(int number) { throw DeviceError(number); }
+
+bool IsDirectory(const fs::path& path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+// The folder of a path, "." for a bare name.
+fs::path FolderOf(const fs::path& path) {
+  fs::path parent = path.parent_path();
+  return parent.empty() ? fs::path(".") : parent;
+}
+
+std::string TemporaryName() {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned salt = std::random_device{}();
+  return std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" + std::to_string(salt) +
+         "-" + std::to_string(counter++);
+}
+
+// Whether inner lies in outer or below it; both are canonical.
+bool LiesWithin(const fs::path& outer, const fs::path& inner) {
+  auto inner_part = inner.begin();
+  for (const fs::path& outer_part : outer) {
+    if (outer_part.empty()) continue;  // the trailing separator of "dir/"
+    if (inner_part == inner.end() || *inner_part != outer_part) return false;
+    ++inner_part;
+  }
+  return true;
+}
+
+}  // namespace
+
+int OpenErrorNumber(int system_error) {
+  switch (system_error) {
+    case ENOENT:
+    case ENOTDIR:
+      return error_number::kPathNotFound;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return error_number::kDiskFull;
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL:
+      return error_number::kBadFileName;
+    default:  // EACCES, EPERM, EROFS, EISDIR and whatever else keeps the file from us
+      return error_number::kAccessDenied;
+  }
+}
+
+int WriteErrorNumber(int system_error) {
+  switch (system_error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return error_number::kAccessDenied;
+    default:  // ENOSPC, EDQUOT, EFBIG, EIO: the write did not complete
+      return error_number::kDiskFull;
+  }
+}
+
+UniqueFd::~UniqueFd() {
+  if (fd_ >= 0) close(fd_);
+}
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+int UniqueFd::Release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+UniqueFd OpenForReading(const fs::path& path, bool create) {
+  const int flags = O_RDONLY | O_CLOEXEC | (create ? O_CREAT : 0);
+  UniqueFd fd(open(path.c_str(), flags, kNewFileMode));
+  if (fd.get() < 0) {
+    const int system_error = errno;
+    if (system_error == ENOENT && !create && IsDirectory(FolderOf(path)))
+      Fail(error_number::kFileNotFound);
+    Fail(OpenErrorNumber(system_error));
+  }
+  struct stat status {};
+  if (fstat(fd.get(), &status) != 0) Fail(OpenErrorNumber(errno));
+  if (S_ISDIR(status.st_mode)) Fail(error_number::kAccessDenied);
+  return fd;
+}
+
+std::size_t ReadAtOffset(int fd, std::span<std::byte> bytes, std::int64_t offset) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = pread(fd, bytes.data() + done, bytes.size() - done,
+                              static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      Fail(OpenErrorNumber(errno));
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+std::string ReadWholeFile(int fd) {
+  std::string data;
+  std::byte chunk[kWriteBufferBytes];
+  for (;;) {
+    const std::size_t got = ReadAtOffset(fd, chunk, static_cast<std::int64_t>(data.size()));
+    data.append(reinterpret_cast<const char*>(chunk), got);
+    if (got < sizeof chunk) return data;
+  }
+}
+
+std::optional<fs::path> FollowWithinFolder(const fs::path& folder, const fs::path& entry) {
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(entry, error))) return entry;
+  const fs::path base = fs::weakly_canonical(folder, error);
+  if (error) return std::nullopt;
+  const fs::path target = fs::weakly_canonical(entry, error);
+  if (error || !LiesWithin(base, target)) return std::nullopt;
+  return target;
+}
+
+ReplacingFile::ReplacingFile(fs::path target) : target_(std::move(target)) {
+  if (IsDirectory(target_)) Fail(error_number::kAccessDenied);
+  struct stat existing {};
+  const bool replaces = stat(target_.c_str(), &existing) == 0;
+  // The rename would slip past a read-only file's protection; refuse as writing in place would.
+  if (replaces && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+    Fail(error_number::kAccessDenied);
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    temporary_ = FolderOf(target_) / TemporaryName();
+    fd_ = UniqueFd(open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode));
+    if (fd_.get() >= 0) break;
+    if (errno != EEXIST) Fail(OpenErrorNumber(errno));
+  }
+  if (fd_.get() < 0) Fail(error_number::kAccessDenied);
+  // The new file keeps the permissions of the one it replaces.
+  if (replaces) fchmod(fd_.get(), existing.st_mode & kPermissionBits);
+}
+
+ReplacingFile::~ReplacingFile() { Abandon(); }
+
+void ReplacingFile::Abandon() {
+  if (fd_.get() < 0) return;
+  fd_ = UniqueFd();
+  unlink(temporary_.c_str());
+}
+
+void ReplacingFile::Write(std::string_view bytes) {
+  if (fd_.get() < 0) Fail(error_number::kDiskFull);  // an earlier write already failed
+  buffer_.append(bytes);
+  if (buffer_.size() >= kWriteBufferBytes) Flush();
+}
+
+void ReplacingFile::Write(std::span<const std::byte> bytes) {
+  Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void ReplacingFile::Flush() {
+  std::size_t done = 0;
+  while (done < buffer_.size()) {
+    const ssize_t written = write(fd_.get(), buffer_.data() + done, buffer_.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      const int number = written < 0 ? WriteErrorNumber(errno) : error_number::kDiskFull;
+      Abandon();
+      Fail(number);
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  buffer_.clear();
+}
+
+void ReplacingFile::Commit() {
+  if (fd_.get() < 0) Fail(error_number::kDiskFull);
+  Flush();
+  if (fsync(fd_.get()) != 0 && errno != EINVAL) {
+    const int number = WriteErrorNumber(errno);
+    Abandon();
+    Fail(number);
+  }
+  if (close(fd_.Release()) != 0) {
+    const int number = WriteErrorNumber(errno);
+    unlink(temporary_.c_str());
+    Fail(number);
+  }
+  if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const int number = OpenErrorNumber(errno);
+    unlink(temporary_.c_str());
+    Fail(number);
+  }
+}
+
+}  // namespace dotveil::file_io

@@ -1,0 +1,75 @@
+// The operating-system side of the file services: opening and reading files, writing a file
+// that replaces its target only once it is complete, following links without leaving the
+// folder, and turning the system's failures into the program's error numbers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace dotveil::file_io {
+
+// Hidden, so it is neither listed nor given an alias while it exists.
+inline constexpr std::string_view kTemporaryPrefix = ".dotveil-save-";
+
+// The error number for a failure (errno value) while opening or creating a file.
+int OpenErrorNumber(int system_error);
+// The error number for a failure while writing, flushing or closing a file: the disk is full.
+int WriteErrorNumber(int system_error);
+
+// An open file descriptor, closed when it goes.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  ~UniqueFd();
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  int get() const { return fd_; }
+  int Release();
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens an existing file for reading (create: makes a missing one, empty). Errors: 53 for a
+// missing file (76 when its folder is missing too), 75 for a directory or denied access.
+UniqueFd OpenForReading(const std::filesystem::path& path, bool create);
+// Reads up to bytes.size() bytes from offset on; fewer only at the end of the file.
+std::size_t ReadAtOffset(int fd, std::span<std::byte> bytes, std::int64_t offset);
+std::string ReadWholeFile(int fd);
+
+// The path to open for a folder entry: the entry itself, or for a symbolic link the place it
+// leads to, provided that place lies within the folder; nullopt when it leads out of it.
+std::optional<std::filesystem::path> FollowWithinFolder(const std::filesystem::path& folder,
+                                                        const std::filesystem::path& entry);
+
+// A file written beside its target under a temporary name and renamed onto the target when
+// complete: a file cut short by a full disk or an ended program never stands under the name.
+class ReplacingFile {
+ public:
+  // Errors: 75 (denied, a directory or a read-only file), 76 (folder missing), 61 (disk full).
+  explicit ReplacingFile(std::filesystem::path target);
+  ~ReplacingFile();  // a file never committed is abandoned; the target keeps what it held
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  void Write(std::string_view bytes);  // error 61 when it cannot be written
+  void Write(std::span<const std::byte> bytes);
+  // Writes what is left, puts it on disk and renames it onto the target (61 or 75 on failure).
+  void Commit();
+
+ private:
+  void Flush();
+  void Abandon();
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  UniqueFd fd_;
+  std::string buffer_;
+};
+
+}  // namespace dotveil::file_io
