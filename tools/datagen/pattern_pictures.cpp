@@ -12,9 +12,9 @@ namespace {
 
 constexpr int kPreviewWidthPx = kPreviewRight - kPreviewLeft + 1;
 constexpr int kPreviewHeightPx = kPreviewBottom - kPreviewTop + 1;
-// A piece from the middle rows, where the colour spread of the patterns is wide.
+// A piece from the lower rows, where the patterns spread over yellows and blues alike.
 constexpr int kPieceLeft = 0;
-constexpr int kPieceTop = 200;
+constexpr int kPieceTop = 360;
 
 }  // namespace
 
