@@ -37,10 +37,12 @@ class DataSetLoaderTest : public DepthTest {
                                                 : 16 + (column * 3 + row) % 200);
   }
 
-  void Load(const std::string& answer) {
-    host_.QueueKey(CharKey(key_char::kEnter));  // the first data set in the list
+  // Chooses the first data set in the list, answers, and presses a key if a picture shows.
+  void Load(const std::string& answer, bool key_for_picture = false) {
+    host_.QueueKey(CharKey(key_char::kEnter));
     host_.QueueText(answer);
     host_.QueueKey(CharKey(key_char::kEnter));
+    if (key_for_picture) host_.QueueKey(CharKey('q'));
     LoadDataSet(device_, state_);
   }
 };
@@ -67,8 +69,7 @@ TEST_F(DataSetLoaderTest, PictureIsShownWhenTheAnswerBeginsWithY) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     device_.SetScreenMode(ScreenMode::Graphics640x480);
-    if (c.shown) host_.QueueKey(CharKey('q'));  // the key the picture waits for
-    Load(c.answer);
+    Load(c.answer, c.shown);
     EXPECT_EQ(host_.keys_left(), 0u);
     EXPECT_EQ(device_.screen().mode(),
               c.shown ? ScreenMode::Graphics320x200 : ScreenMode::Text80x25);

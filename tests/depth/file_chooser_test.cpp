@@ -32,8 +32,9 @@ class FileChooserTest : public DepthTest {
 };
 
 TEST_F(FileChooserTest, ShowsTheFramedListAndReturnsTheChosenName) {
-  Touch("PICTURE.PCX");
-  Touch("LANDSCAP.PCX");
+  // Sizes of a thousand bytes and more are listed with a comma, which splits their lines.
+  WriteFile("PICTURE.PCX", std::string(64007, 'x'));
+  WriteFile("LANDSCAP.PCX", std::string(1500, 'x'));
   Touch("OTHER.RDS");
   QueueDown(1);
   QueueEnter();
@@ -166,7 +167,7 @@ TEST_F(FileChooserTest, NothingListed) {
     EXPECT_EQ(Choose(c.variant), std::nullopt);
     EXPECT_EQ(host_.keys_left(), 0u);  // one key was waited for
     EXPECT_EQ(RowText(1), std::string(80, ' '));
-    EXPECT_EQ(RowText(2, 1, 36), c.message);
+    EXPECT_EQ(RowText(2, 1, 35), c.message);
     EXPECT_EQ(state_.data_set.file_name, kNotLoaded);
     EXPECT_EQ(state_.end_of_file, 0);
     EXPECT_TRUE(folder_.Exists("temp.tmp"));

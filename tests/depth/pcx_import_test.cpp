@@ -7,6 +7,7 @@
 
 #include "../tools/samplegen/pcx_encoder.h"
 #include "depth/data_set_files.h"
+#include "depth/data_set_loader.h"
 #include "depth/pcx_reader.h"
 #include "depth_fixture.h"
 
@@ -69,6 +70,14 @@ TEST_F(PcxImportTest, PictureBecomesACurrentDataSet) {
   ASSERT_EQ(device_.screen().mode(), ScreenMode::Graphics640x480);
   EXPECT_EQ(RowText(4, 1, 44), "Type a description (Only up to 35 letters) :");
   EXPECT_EQ(RowText(7, 1, 10), "Test scene");
+
+  // Shown again, the picture's row 99 stands in screen rows 99 and 199.
+  host_.QueueKey(CharKey('q'));
+  ShowDataSetPicture(device_, state_);
+  for (int x = 0; x < 320; ++x) {
+    ASSERT_EQ(Pixel(x, 99), picture.at(x, 99)) << x;
+    ASSERT_EQ(Pixel(x, 199), picture.at(x, 99)) << x;
+  }
 }
 
 TEST_F(PcxImportTest, CaptureBlanksTheScreen) {
@@ -118,7 +127,7 @@ TEST_F(PcxImportTest, NoPictureLeavesTheStateAsItWas) {
   ProcessPcxFile(device_, state_);
   EXPECT_EQ(host_.keys_left(), 0u);
   EXPECT_EQ(state_.data_set.file_name, kNotLoaded);
-  EXPECT_EQ(RowText(2, 1, 36), "No .PCX files in current directory!");
+  EXPECT_EQ(RowText(2, 1, 35), "No .PCX files in current directory!");
 }
 
 TEST_F(PcxImportTest, PictureWrittenByImageMagick) {
