@@ -200,7 +200,7 @@ TEST_F(PaletteFilesTest, FailuresAreNumberedDeviceErrorsWithThePanelPutBack) {
   table_ = DistinctTable();
   std::vector<std::uint8_t> half(50, 1);
   folder_.Write("short.PAL", MemoryImage(96, half));
-  folder_.Write("hdr.PAL", std::vector<std::uint8_t>{0xFD, 0, 0});
+  folder_.Write("head.PAL", std::vector<std::uint8_t>{0xFD, 0, 0});
 
   struct Case {
     const char* typed;
@@ -209,7 +209,7 @@ TEST_F(PaletteFilesTest, FailuresAreNumberedDeviceErrorsWithThePanelPutBack) {
   const Case cases[] = {{"gone", error_number::kFileNotFound},
                         {"", error_number::kBadFileName},
                         {"short", error_number::kBadFileMode},
-                        {"hdr", error_number::kBadFileMode}};
+                        {"head", error_number::kBadFileMode}};
   for (const Case& c : cases) {
     EXPECT_EQ(LoadError(c.typed), c.error) << "'" << c.typed << "'";
     EXPECT_EQ(Pixels(), before) << "'" << c.typed << "'";
@@ -230,10 +230,10 @@ TEST_F(PaletteFilesTest, LevelOutsideTheRangeIsRefusedAfterTheEntriesBeforeIt) {
   for (const std::int16_t bad : {std::int16_t{64}, std::int16_t{-1}}) {
     PaletteTable file_table = DistinctTable();
     file_table.green(3) = bad;
-    folder_.Write("bad.PAL", MemoryImage(96, TableBytes(file_table)));
+    folder_.Write("badlevel.PAL", MemoryImage(96, TableBytes(file_table)));
     device_.SetPaletteEntry(3, 1, 2, 3);
 
-    EXPECT_EQ(LoadError("bad"), error_number::kIllegalCall) << bad;
+    EXPECT_EQ(LoadError("badlevel"), error_number::kIllegalCall) << bad;
     EXPECT_EQ(table_.levels, file_table.levels);
     for (int i = 0; i < 3; ++i) {
       const Rgb6 shown = device_.screen().palette_entry(i);
