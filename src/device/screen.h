@@ -172,7 +172,7 @@ class Screen {
   int cursor_row_ = 1;
   int cursor_column_ = 1;
   int foreground_ = 7;
-  int background_ = 0;  // the text screen's only; 0 in the graphics modes
+  int background_ = 0;  // used on the text screen only; 0 in the graphics modes
   bool dirty_ = true;
   mutable std::vector<std::uint8_t> text_picture_;  // the text screen's painted picture
 };
