@@ -1,0 +1,207 @@
+// The two renderings over a known pattern: which pixels they copy, from where, and which they
+// must leave alone.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <stdexcept>
+
+#include "render/stereogram_renderer.h"
+#include "render_fixture.h"
+
+namespace dotveil {
+namespace {
+
+using testing::KnownPattern;
+using testing::PixelChanges;
+
+enum class Rendering { FullScreen, Preview };
+
+void Render(Rendering rendering, Device& device, const DepthPlane& plane1,
+            const DepthPlane& plane2) {
+  if (rendering == Rendering::FullScreen)
+    RenderFullScreen(device, plane1, plane2);
+  else
+    RenderPreview(device, plane1, plane2);
+}
+
+class RenderingTest : public ::testing::Test, public testing::RenderFixture {
+ protected:
+  void SetUp() override { FillKnownPattern(); }
+  DepthPlane plane1_;
+  DepthPlane plane2_;
+};
+
+TEST_F(RenderingTest, ZeroPlanesLeaveThePatternInBothRenderings) {
+  for (Rendering rendering : {Rendering::FullScreen, Rendering::Preview}) {
+    Render(rendering, device(), plane1_, plane2_);
+    EXPECT_TRUE(ChangesFromKnownPattern().empty());
+  }
+}
+
+// The copies of one preview point at picture (x, y) with depth d, from the given columns.
+PixelChanges PreviewCopies(int y, int d, std::initializer_list<int> sources) {
+  PixelChanges changes;
+  for (int s : sources) changes[{s + d, y + 140}] = KnownPattern(s, y + 141);
+  return changes;
+}
+
+TEST_F(RenderingTest, PreviewCopiesFromEveryStripLeftOfTheColumn) {
+  struct Case {
+    int column;
+    std::initializer_list<int> sources;
+  };
+  for (const Case& c : {Case{40, {200, 120, 40}}, Case{280, {440, 360, 280, 200, 120, 40}},
+                        Case{100, {260, 180, 100, 20}}}) {
+    SCOPED_TRACE(c.column);
+    FillKnownPattern();
+    plane1_ = DepthPlane();
+    plane1_.at(c.column, 50) = 3;
+    RenderPreview(device(), plane1_, plane2_);
+    EXPECT_EQ(ChangesFromKnownPattern(), PreviewCopies(50, 3, c.sources));
+  }
+}
+
+TEST_F(RenderingTest, PreviewPictureRowsComeFromBothPlanes) {
+  plane1_.at(120, 0) = 2;   // picture row 0
+  plane1_.at(120, 99) = 4;  // picture row 99
+  plane2_.at(120, 98) = 5;  // picture row 199
+  RenderPreview(device(), plane1_, plane2_);
+  PixelChanges expected = PreviewCopies(0, 2, {280, 200, 120, 40});
+  expected.merge(PreviewCopies(99, 4, {280, 200, 120, 40}));
+  expected.merge(PreviewCopies(199, 5, {280, 200, 120, 40}));
+  EXPECT_EQ(ChangesFromKnownPattern(), expected);
+}
+
+TEST_F(RenderingTest, PreviewRow100TakesTheDepthOfRow101) {
+  plane2_.at(100, 0) = 2;  // picture row 101, and so row 100 too
+  RenderPreview(device(), plane1_, plane2_);
+  PixelChanges expected = PreviewCopies(101, 2, {260, 180, 100, 20});
+  expected.merge(PreviewCopies(100, 2, {260, 180, 100, 20}));
+  EXPECT_EQ(ChangesFromKnownPattern(), expected);
+}
+
+TEST_F(RenderingTest, PreviewIgnoresThePlaneCellsOutsideItsPicture) {
+  for (int c = 0; c < kPlaneColumns; ++c) {
+    plane1_.at(c, 100) = 5;
+    plane2_.at(c, 99) = 5;
+    plane2_.at(c, 100) = 5;
+  }
+  for (int r = 0; r < kPlaneRows; ++r) {
+    for (int c = 0; c < 40; ++c) plane1_.at(c, r) = plane2_.at(c, r) = 7;
+    for (int c = 281; c < kPlaneColumns; ++c) plane1_.at(c, r) = plane2_.at(c, r) = 7;
+  }
+  RenderPreview(device(), plane1_, plane2_);
+  EXPECT_TRUE(ChangesFromKnownPattern().empty());
+}
+
+// The four copies of one full-screen block at (s, y) with depth d >= 2 (no overlap).
+PixelChanges BlockCopies(int y, int d, std::initializer_list<int> sources) {
+  PixelChanges changes;
+  for (int s : sources)
+    for (int row : {y, y + 1})
+      for (int column : {s, s + 1}) changes[{column + d, row}] = KnownPattern(column, row);
+  return changes;
+}
+
+TEST_F(RenderingTest, FullScreenCopiesABlockFromEveryStripLeftOfTheColumn) {
+  struct Case {
+    int plane_column;
+    std::initializer_list<int> sources;
+  };
+  for (const Case& c : {Case{40, {80, 0}}, Case{280, {560, 480, 400, 320, 240, 160, 80, 0}}}) {
+    SCOPED_TRACE(c.plane_column);
+    FillKnownPattern();
+    plane1_ = DepthPlane();
+    plane1_.at(c.plane_column, 2) = 3;  // screen rows 5 and 6
+    RenderFullScreen(device(), plane1_, plane2_);
+    EXPECT_EQ(ChangesFromKnownPattern(), BlockCopies(5, 3, c.sources));
+  }
+}
+
+TEST_F(RenderingTest, FullScreenDepthOneSmearsTheTopRowAndShiftsTheBottomRow) {
+  plane1_.at(100, 2) = 1;  // screen column 200, rows 5 and 6
+  RenderFullScreen(device(), plane1_, plane2_);
+  PixelChanges expected;
+  for (int s : {200, 120, 40}) {
+    expected[{s + 1, 5}] = KnownPattern(s, 5);
+    expected[{s + 2, 5}] = KnownPattern(s, 5);
+    expected[{s + 1, 6}] = KnownPattern(s, 6);
+    expected[{s + 2, 6}] = KnownPattern(s + 1, 6);
+  }
+  EXPECT_EQ(ChangesFromKnownPattern(), expected);
+}
+
+TEST_F(RenderingTest, FullScreenTakesEachPlaneRowForItsScreenRows) {
+  struct Case {
+    bool upper_plane;
+    int plane_row;
+    std::set<int> screen_rows;
+  };
+  const Case cases[] = {
+      {true, 0, {1, 2}},           {true, 4, {9, 10}},
+      {true, 5, {11, 12, 13, 14}}, {true, 99, {237, 238}},
+      {true, 100, {239, 240}},     {false, 0, {241, 242}},
+      {false, 1, {243, 244}},      {false, 5, {251, 252, 253, 254}},
+      {false, 99, {477, 478}},     {false, 100, {479}},  // row 480 lies below the screen
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << (c.upper_plane ? "plane 1 row " : "plane 2 row ") << c.plane_row);
+    FillKnownPattern();
+    DepthPlane upper;
+    DepthPlane lower;
+    (c.upper_plane ? upper : lower).at(150, c.plane_row) = 4;
+    RenderFullScreen(device(), upper, lower);
+    std::set<int> changed_rows;
+    for (const auto& [point, colour] : ChangesFromKnownPattern()) changed_rows.insert(point.second);
+    EXPECT_EQ(changed_rows, c.screen_rows);
+  }
+}
+
+TEST_F(RenderingTest, FullScreenKeepsRows0And239And240And479WhenRow100IsZero) {
+  for (int r = 0; r < kStoredPlaneRows; ++r)
+    for (int c = 0; c < kPlaneColumns; ++c) plane1_.at(c, r) = plane2_.at(c, r) = 5;
+  RenderFullScreen(device(), plane1_, plane2_);
+  std::set<int> changed_rows;
+  for (const auto& [point, colour] : ChangesFromKnownPattern()) changed_rows.insert(point.second);
+  for (int row : {0, 239, 240, 479}) EXPECT_FALSE(changed_rows.contains(row)) << row;
+  for (int row : {1, 238, 241, 478}) EXPECT_TRUE(changed_rows.contains(row)) << row;
+}
+
+TEST_F(RenderingTest, CopiesBeyondTheScreenChangeNothing) {
+  for (std::int16_t depth : {std::int16_t{-32768}, std::int16_t{700}, std::int16_t{32767}}) {
+    SCOPED_TRACE(depth);
+    for (Rendering rendering : {Rendering::FullScreen, Rendering::Preview}) {
+      FillKnownPattern();
+      DepthPlane plane;
+      for (int r = 0; r < kPlaneRows; ++r)
+        for (int c = 0; c < kPlaneColumns; ++c) plane.at(c, r) = depth;
+      Render(rendering, device(), plane, plane);
+      EXPECT_TRUE(ChangesFromKnownPattern().empty());
+    }
+  }
+}
+
+TEST_F(RenderingTest, NegativeDepthCopiesToTheLeft) {
+  plane1_.at(100, 50) = -3;
+  RenderPreview(device(), plane1_, plane2_);
+  EXPECT_EQ(ChangesFromKnownPattern(), PreviewCopies(50, -3, {260, 180, 100, 20}));
+}
+
+struct QuitDuringDrawing : std::runtime_error {
+  QuitDuringDrawing() : std::runtime_error("quit") {}
+};
+
+TEST_F(RenderingTest, F10EndsTheDrawingMidway) {
+  for (int r = 0; r < kStoredPlaneRows; ++r)
+    for (int c = 0; c < kPlaneColumns; ++c) plane1_.at(c, r) = plane2_.at(c, r) = 5;
+  device().ArmQuitKey("F10", [] { throw QuitDuringDrawing(); });
+  device().keys().Push(ScanKey(scan::kF10));
+  EXPECT_THROW(RenderFullScreen(device(), plane1_, plane2_), QuitDuringDrawing);
+  // The rightmost columns are drawn first; the leftmost block was never reached.
+  EXPECT_EQ(Pixel(85, 1), KnownPattern(85, 1));
+  EXPECT_NE(Pixel(565, 477), KnownPattern(565, 477));
+}
+
+}  // namespace
+}  // namespace dotveil
