@@ -19,6 +19,8 @@ function(dotveil_add_tests name)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPENDS} dotveil_testing GTest::gtest_main)
   gtest_discover_tests(test_${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "DOTVEIL_DATA_DIR=${PROJECT_BINARY_DIR}/data;DOTVEIL_BIN_DIR=${PROJECT_BINARY_DIR}/bin"
+    # One variable per property: test discovery splits a property value at every ';'.
+    PROPERTIES ENVIRONMENT "DOTVEIL_DATA_DIR=${PROJECT_BINARY_DIR}/data"
+               ENVIRONMENT_MODIFICATION "DOTVEIL_BIN_DIR=set:${PROJECT_BINARY_DIR}/bin"
     DISCOVERY_TIMEOUT 60)
 endfunction()
