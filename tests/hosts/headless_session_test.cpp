@@ -173,6 +173,8 @@ struct GridCase {
   int columns;
 };
 
+void PrintTo(const GridCase& grid, std::ostream* out) { *out << grid.columns << "x" << grid.rows; }
+
 class TextGridTest : public ::testing::TestWithParam<GridCase> {};
 
 TEST_P(TextGridTest, WritesEveryCellOfEveryRowAsUtf8) {

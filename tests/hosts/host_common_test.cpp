@@ -31,6 +31,10 @@ struct Placement {
   PixelRect expected;
 };
 
+void PrintTo(const Placement& p, std::ostream* out) {
+  *out << p.picture_width_px << " wide in " << p.output_width_px << "x" << p.output_height_px;
+}
+
 class LetterboxTest : public ::testing::TestWithParam<Placement> {};
 
 TEST_P(LetterboxTest, PlacesAnExact4By3Rectangle) {

@@ -13,6 +13,15 @@ struct NamedKeyCase {
   Key key;
 };
 
+// Test names show the key name, bytes beyond ASCII as hex.
+void PrintTo(const NamedKeyCase& named, std::ostream* out) {
+  for (unsigned char c : named.name)
+    if (c > ' ' && c < 127)
+      *out << c;
+    else
+      *out << "\\x" << std::hex << static_cast<int>(c) << std::dec;
+}
+
 class KeyNameTest : public ::testing::TestWithParam<NamedKeyCase> {};
 
 TEST_P(KeyNameTest, GivesTheKeyboardsValue) {

@@ -65,6 +65,9 @@ struct BadLine {
   std::string message;  // what the error must say
 };
 
+// Test names show the expected message, which is one printable line.
+void PrintTo(const BadLine& line, std::ostream* out) { *out << line.message; }
+
 class ScriptFaultTest : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(ScriptFaultTest, NamesTheLine) {
