@@ -23,6 +23,7 @@ constexpr std::size_t kWriteBufferBytes = 64 * 1024;
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the user's umask
 constexpr mode_t kPermissionBits = 07777;
 constexpr int kTemporaryNameAttempts = 100;
+constexpr int kMostLinkHops = 40;  // as the system itself follows before giving up
 
 [[noreturn]] void Fail(int number) { throw DeviceError(number); }
 
@@ -147,9 +148,17 @@ std::string ReadWholeFile(int fd) {
 std::optional<fs::path> FollowWithinFolder(const fs::path& folder, const fs::path& entry) {
   std::error_code error;
   if (!fs::is_symlink(fs::symlink_status(entry, error))) return entry;
+  // Link by link, so that a link to a place that does not exist yet is judged by that place.
+  fs::path place = entry;
+  for (int hop = 0; fs::is_symlink(fs::symlink_status(place, error)); ++hop) {
+    if (hop == kMostLinkHops) return std::nullopt;
+    const fs::path link = fs::read_symlink(place, error);
+    if (error) return std::nullopt;
+    place = link.is_absolute() ? link : place.parent_path() / link;
+  }
   const fs::path base = fs::weakly_canonical(folder, error);
   if (error) return std::nullopt;
-  const fs::path target = fs::weakly_canonical(entry, error);
+  const fs::path target = fs::weakly_canonical(place, error);
   if (error || !LiesWithin(base, target)) return std::nullopt;
   return target;
 }

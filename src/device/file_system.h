@@ -43,8 +43,16 @@ class FileSystem {
   // regard to case or under its short alias; otherwise the path of a new file of that name.
   std::filesystem::path Resolve(std::string_view name) const;
 
+  // ForInput: 53 missing; ForOutput: written under a temporary name and renamed onto the name by
+  // CloseFile; ForBytes: a missing file is created empty. 75 for a directory or denied access,
+  // 76 for a missing folder, 61 for a full disk. A file still open on the channel is closed
+  // first. Reading or writing a channel in another mode is error 54; one never opened, error 5.
   void OpenFile(int channel, std::string_view name, FileMode mode);
+  // Puts what was written on disk under its name (61 when it cannot). Closing a channel that is
+  // not open does nothing.
   void CloseFile(int channel);
+  // Closes every channel at the end of the program. A file being written that was never closed
+  // is abandoned: its name keeps what it held before.
   void CloseAll();
   // The next field of a ForInput file: blanks before it skipped; a quoted field runs to the
   // closing quote; otherwise up to a comma or line end (CR, CR LF or a lone LF), both consumed.

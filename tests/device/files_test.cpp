@@ -7,10 +7,12 @@
 #include <set>
 #include <string>
 
+#include "device/device.h"
 #include "device/file_system.h"
 #include "device/file_test_support.h"
 #include "device/screen_test_support.h"
 #include "support/temp_folder.h"
+#include "support/test_host.h"
 
 namespace dotveil {
 namespace {
@@ -143,11 +145,32 @@ TEST_F(FilesTest, ADiskFullOnCloseIsError61AndTheOldFileStays) {
   EXPECT_EQ(NamesIn(folder_), std::set<std::string>{"big.txt"});
 }
 
-TEST_F(FilesTest, AReadOnlyFolderRefusesOutput) {
+TEST_F(FilesTest, ReadOnlyFilesAndFoldersRefuseOutput) {
   if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop the superuser";
+  folder_.Write("locked.txt", "kept\r\n");
+  std::filesystem::permissions(folder_ / "locked.txt", std::filesystem::perms::owner_read);
+  EXPECT_EQ(ErrorNumberOf([&] { files_.OpenFile(1, "locked.txt", FileMode::ForOutput); }), 75);
+  EXPECT_EQ(TextOf(folder_, "locked.txt"), "kept\r\n");
   std::filesystem::permissions(
       folder_.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   EXPECT_EQ(ErrorNumberOf([&] { files_.OpenFile(1, "x.txt", FileMode::ForOutput); }), 75);
+  EXPECT_EQ(ErrorNumberOf([&] { files_.OpenFile(1, "y.txt", FileMode::ForBytes); }), 75);
+}
+
+// The device passes the end of a text file to the program's handler as error 62 and assigns
+// nothing.
+TEST_F(FilesTest, TheDeviceReportsTheEndOfATextFileAs62) {
+  testing::TestHost host;
+  Device device(host, folder_.path());
+  std::vector<int> reported;
+  device.SetErrorHandler([&reported](int number) { reported.push_back(number); });
+  folder_.Write("one.txt", "only\r\n");
+  device.OpenFile(1, "one.txt", FileMode::ForInput);
+  EXPECT_EQ(device.ReadField(1), "only");
+  EXPECT_TRUE(reported.empty());
+  EXPECT_EQ(device.ReadField(1), std::nullopt);
+  EXPECT_EQ(reported, std::vector<int>{62});
+  device.CloseFile(1);
 }
 
 }  // namespace
