@@ -1,0 +1,97 @@
+// The text of dotveil-render --help, with the rules for reading depth inputs and checking
+// stereograms stated from the constants that apply them.
+#include <string>
+
+#include "hosts/batch/batch_options.h"
+#include "hosts/batch/depth_check.h"
+#include "hosts/batch/png_depth_map.h"
+#include "hosts/batch/stereogram_input.h"
+
+namespace dotveil {
+
+namespace {
+
+std::string Number(double value) {
+  std::string text = std::to_string(value);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::string BatchHelpText() {
+  const std::string deepest = std::to_string(kDeepestLevel);
+  const std::string screen =
+      std::to_string(kStereogramWidthPx) + " x " + std::to_string(kStereogramHeightPx);
+  const std::string picture = std::to_string(kPlaneColumns) + " x " + std::to_string(kPictureRows);
+  return "Usage:\n"
+         "  dotveil-render DEPTH... -o OUT [--pattern dots|circles|squares] [--mode full|preview]\n"
+         "                 [--palette 1|2|3|FILE.PAL] [--clock HH:MM:SS.hh] [--verify]\n"
+         "  dotveil-render --check STEREOGRAM.png DEPTH\n"
+         "  dotveil-render --help\n"
+         "\n"
+         "Draws the random-dot stereogram of each depth input as Dotveil's Draw RDS draws it and\n"
+         "writes the " +
+         screen +
+         " screen as an 8-bit PNG with a palette.\n"
+         "\n"
+         "DEPTH, by its extension (in any case):\n"
+         "  NAME.RDS  a data set: the descriptor and the two plane files it names, beside it.\n"
+         "  NAME.PCX  a PCX depth picture, read exactly as Process a PCX File reads it; nothing\n"
+         "            is written beside it.\n"
+         "  NAME.png  a PNG depth map. Grey pictures (1, 2, 4, 8 or 16 bits, any alpha ignored):\n"
+         "            depth = round(grey x " +
+         deepest +
+         " / largest grey). Colour pictures: the\n"
+         "            luminance " +
+         Number(kRedLuminance) + " R + " + Number(kGreenLuminance) + " G + " +
+         Number(kBlueLuminance) +
+         " B, then as grey. Pictures with\n"
+         "            a palette: the palette index, above " +
+         deepest + " taken as " + deepest +
+         ".\n"
+         "            A map that is not " +
+         picture +
+         " is scaled to it by nearest neighbour:\n"
+         "            point (x, y) takes the map's pixel (floor(x w / " +
+         std::to_string(kPlaneColumns) + "), floor(y h / " + std::to_string(kPictureRows) +
+         ")).\n"
+         "            Picture row 100 is not drawn, as in an imported data set.\n"
+         "\n"
+         "Options:\n"
+         "  -o OUT             the picture to write; with several inputs, or when OUT ends in /\n"
+         "                     or is a folder, the folder: OUT/NAME.png for each NAME.EXT\n"
+         "  --pattern KIND     dots (the default), circles or squares\n"
+         "  --mode MODE        full (full-screen rendering, the default) or preview\n"
+         "  --palette P        1 yellow and blue (the default), 2 random colours, 3 grey, as the\n"
+         "                     viewer's keys 1, 2 and 3; or a palette file, loaded as the\n"
+         "                     viewer's key L loads one\n"
+         "  --clock HH:MM:SS.hh  the time of day the clock stands at while drawing; the pattern\n"
+         "                     is seeded from it, so the same time gives the same picture, bit "
+         "for\n"
+         "                     bit, as the program drawing at that time. Default: the real time\n"
+         "  --verify           after drawing, decode the depth back out of the picture and tell\n"
+         "                     how much of it is recovered (below)\n"
+         "  --check STEREOGRAM.png DEPTH\n"
+         "                     the same for an existing " +
+         screen +
+         " PNG with a palette,\n"
+         "                     drawn in full-screen rendering from DEPTH\n"
+         "\n"
+         "A depth point counts as recovered when the decoded depth is within " +
+         std::to_string(kRecoveredWithinLevels) +
+         " level of the\n"
+         "depth it was drawn with. The shape will show when at least " +
+         Number(kShowingPercent) +
+         "% of all points and\n"
+         "at least " +
+         Number(kShowingPercent) +
+         "% of the shape's points (those not at depth 0) are recovered.\n"
+         "\n"
+         "Exit status: 0 when every picture was made (for --check: when the shape shows), 1 when\n"
+         "some input or output failed (for --check: or the shape does not show), 2 for bad\n"
+         "arguments.\n";
+}
+
+}  // namespace dotveil

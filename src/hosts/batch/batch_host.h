@@ -1,0 +1,35 @@
+// The host of a batch rendering: an in-memory screen that nobody sees, no keyboard, no bell, and
+// a clock that either stands at a given time of day or reads the real local time.
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include "device/host.h"
+
+namespace dotveil {
+
+class BatchHost : public Host {
+ public:
+  // With a time (hundredths of a second since midnight) every reading gives that time, as the
+  // headless driver's "clock HH:MM:SS.hh" does; without one, the real local time.
+  explicit BatchHost(std::optional<int> hundredths_since_midnight = std::nullopt)
+      : clock_(hundredths_since_midnight) {}
+
+  void Present(const Frame&) override {}
+  void PumpEvents(KeyQueue&) override {}
+  // Nothing of a batch rendering waits for a key; asking for one is a fault of the caller.
+  void RequestKeys(KeyQueue& keys) override;
+  void WaitForInput(KeyQueue&) override {}
+  void Pause(std::chrono::milliseconds) override {}
+  void Bell() override {}
+  int HundredthsSinceMidnight() override;
+  std::chrono::steady_clock::time_point SteadyNow() override {
+    return std::chrono::steady_clock::now();
+  }
+
+ private:
+  std::optional<int> clock_;
+};
+
+}  // namespace dotveil

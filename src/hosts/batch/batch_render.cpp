@@ -1,0 +1,66 @@
+#include "hosts/batch/batch_render.h"
+
+#include "hosts/batch/batch_host.h"
+#include "hosts/batch/input_error.h"
+#include "hosts/batch/palette_file_input.h"
+#include "pattern/pattern_generators.h"
+#include "render/stereogram_renderer.h"
+
+namespace dotveil {
+
+namespace {
+
+void ApplyChosenPalette(Device& device, PaletteTable& table, const RenderSettings& settings) {
+  if (settings.palette_file) {
+    try {
+      ApplyPaletteFile(device, table, settings.palette_file->filename().string());
+    } catch (const DeviceError& failure) {
+      throw InputError(
+          DescribeFileError("palette file " + settings.palette_file->string(), failure.number()));
+    }
+    return;
+  }
+  switch (settings.scheme) {
+    case PaletteScheme::Standard:
+      break;  // the pattern has applied it
+    case PaletteScheme::Random:
+      ApplyRandomPalette(device, table);
+      break;
+    case PaletteScheme::Grey:
+      ApplyGreyPalette(device, table);
+      break;
+  }
+}
+
+ScreenPicture PictureOf(const Screen& screen) {
+  const Frame frame = screen.CurrentFrame();
+  ScreenPicture picture;
+  picture.width_px = frame.width_px;
+  picture.height_px = frame.height_px;
+  picture.pixels.assign(frame.pixels.begin(), frame.pixels.end());
+  picture.palette.assign(frame.palette.begin(), frame.palette.end());
+  return picture;
+}
+
+}  // namespace
+
+ScreenPicture RenderStereogramPicture(const DepthPlanes& planes, const RenderSettings& settings) {
+  BatchHost host(settings.clock_hundredths);
+  const std::filesystem::path folder =
+      settings.palette_file && settings.palette_file->has_parent_path()
+          ? settings.palette_file->parent_path()
+          : std::filesystem::path(".");
+  Device device(host, folder);
+  // The table as a fresh program holds it; the pattern writes entries 1 to 15.
+  PaletteTable table;
+  device.SetScreenMode(ScreenMode::Graphics640x480);
+  BuildPattern(device, table, settings.pattern_kind);
+  if (settings.mode == RenderMode::FullScreen)
+    RenderFullScreen(device, planes.plane1, planes.plane2);
+  else
+    RenderPreview(device, planes.plane1, planes.plane2);
+  ApplyChosenPalette(device, table, settings);
+  return PictureOf(device.screen());
+}
+
+}  // namespace dotveil

@@ -1,0 +1,43 @@
+// One stereogram drawn as the menu's Draw RDS draws it: the pattern built from the clock, the
+// full-screen or preview rendering over it, the palette chosen afterwards as the viewer's keys
+// would choose it; the result is the 640 x 480 screen with its palette.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "app/app_state.h"
+#include "device/frame.h"
+#include "hosts/batch/depth_picture.h"
+#include "palette/palette_schemes.h"
+
+namespace dotveil {
+
+enum class RenderMode { FullScreen, Preview };
+
+struct RenderSettings {
+  std::int16_t pattern_kind = kDots;
+  RenderMode mode = RenderMode::FullScreen;
+  PaletteScheme scheme = PaletteScheme::Standard;
+  // Loaded after the drawing instead of a scheme when given (see palette_file_input.h).
+  std::optional<std::filesystem::path> palette_file;
+  // The time of day the clock stands at; none: the real local time.
+  std::optional<int> clock_hundredths;
+};
+
+// The screen as a value that outlives the device it was drawn on.
+struct ScreenPicture {
+  int width_px = 0;
+  int height_px = 0;
+  std::vector<std::uint8_t> pixels;
+  std::vector<Rgb6> palette;
+
+  Frame AsFrame() const { return Frame{width_px, height_px, pixels, palette}; }
+};
+
+// Throws InputError when the palette file cannot be used.
+ScreenPicture RenderStereogramPicture(const DepthPlanes& planes, const RenderSettings& settings);
+
+}  // namespace dotveil

@@ -1,0 +1,159 @@
+// Running dotveil-render: outputs worked out and checked before anything is drawn, then each
+// input drawn, written and, when asked, checked; a failing input is reported and the rest go on.
+#include "hosts/batch/batch_run.h"
+
+#include <filesystem>
+#include <map>
+
+#include "hosts/batch/batch_options.h"
+#include "hosts/batch/depth_check.h"
+#include "hosts/batch/depth_input.h"
+#include "hosts/batch/input_error.h"
+#include "hosts/batch/palette_file_input.h"
+#include "hosts/batch/stereogram_input.h"
+#include "hosts/common/frame_png.h"
+
+namespace dotveil {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kProgramName = "dotveil-render";
+constexpr const char* kOutputExtension = ".png";
+
+void Report(std::ostream& err, const std::string& message) {
+  err << kProgramName << ": " << message << '\n';
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  if (fs::equivalent(a, b, error)) return true;
+  return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error) && !error;
+}
+
+bool NamesFolder(const std::string& output) {
+  std::error_code error;
+  return output.ends_with('/') || fs::is_directory(output, error);
+}
+
+// The picture each input is written to; UsageError for outputs that would clash.
+std::vector<fs::path> OutputsOf(const BatchOptions& options) {
+  const std::vector<std::string>& inputs = options.depth_inputs;
+  std::vector<fs::path> outputs;
+  if (NamesFolder(options.output)) {
+    for (const std::string& input : inputs)
+      outputs.push_back(fs::path(options.output) /
+                        (fs::path(input).stem().string() + kOutputExtension));
+  } else {
+    if (inputs.size() > 1)
+      throw UsageError("several depth inputs need -o DIR/, a folder, not the file " +
+                       options.output);
+    outputs.emplace_back(options.output);
+  }
+  std::map<fs::path, std::size_t> first_input_of;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    const auto [at, added] = first_input_of.emplace(outputs[i].lexically_normal(), i);
+    if (!added)
+      throw UsageError(inputs[at->second] + " and " + inputs[i] + " would both be written to " +
+                       outputs[i].string());
+    for (const std::string& input : inputs)
+      if (SameFile(outputs[i], input))
+        throw UsageError("the output " + outputs[i].string() + " would replace the input " + input);
+    if (options.settings.palette_file && SameFile(outputs[i], *options.settings.palette_file))
+      throw UsageError("the output " + outputs[i].string() + " would replace the palette file");
+  }
+  return outputs;
+}
+
+int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs, std::ostream& out,
+              std::ostream& err) {
+  if (options.settings.palette_file) {
+    try {
+      CheckPaletteFile(*options.settings.palette_file);
+    } catch (const InputError& failure) {
+      Report(err, options.settings.palette_file->string() + ": " + failure.what());
+      return kExitSomeFailed;
+    }
+  }
+  if (NamesFolder(options.output)) {
+    std::error_code error;
+    fs::create_directories(options.output, error);
+    if (error) {
+      Report(err, "cannot make the folder " + options.output + ": " + error.message());
+      return kExitSomeFailed;
+    }
+  }
+  const std::size_t count = options.depth_inputs.size();
+  int failures = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& input = options.depth_inputs[i];
+    if (count > 1)
+      err << '[' << i + 1 << '/' << count << "] " << input << " -> " << outputs[i].string() << '\n';
+    try {
+      const DepthPlanes planes = LoadDepthInput(input);
+      const ScreenPicture picture = RenderStereogramPicture(planes, options.settings);
+      WriteFramePng(picture.AsFrame(), outputs[i]);
+      if (options.verify)
+        out << DescribeDepthCheck(input,
+                                  CheckStereogram(picture.AsFrame(), planes, options.settings.mode))
+            << '\n';
+    } catch (const DeviceError& failure) {
+      Report(err, input + ": device error " + std::to_string(failure.number()));
+      ++failures;
+    } catch (const std::runtime_error& failure) {
+      // InputError says what is wrong with the input, WriteFramePng what kept the picture.
+      Report(err, input + ": " + failure.what());
+      ++failures;
+    }
+  }
+  return failures ? kExitSomeFailed : kExitAllMade;
+}
+
+int RunCheck(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+  const std::string& depth = options.depth_inputs.front();
+  std::vector<std::uint8_t> pixels;
+  try {
+    pixels = ReadStereogramPng(options.stereogram);
+  } catch (const InputError& failure) {
+    Report(err, options.stereogram + ": " + failure.what());
+    return kExitSomeFailed;
+  }
+  DepthPlanes planes;
+  try {
+    planes = LoadDepthInput(depth);
+  } catch (const InputError& failure) {
+    Report(err, depth + ": " + failure.what());
+    return kExitSomeFailed;
+  }
+  const Frame frame{kStereogramWidthPx, kStereogramHeightPx, pixels, {}};
+  const DepthCheck check = CheckStereogram(frame, planes, RenderMode::FullScreen);
+  out << DescribeDepthCheck(options.stereogram + " against " + depth, check) << '\n';
+  return check.ShapeShows() ? kExitAllMade : kExitSomeFailed;
+}
+
+}  // namespace
+
+int RunBatch(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
+  BatchOptions options;
+  std::vector<fs::path> outputs;
+  try {
+    options = ParseBatchArguments(arguments);
+    if (options.action == BatchAction::Render) outputs = OutputsOf(options);
+  } catch (const UsageError& failure) {
+    Report(err, std::string(failure.what()) + " (see --help)");
+    return kExitBadArguments;
+  }
+  switch (options.action) {
+    case BatchAction::Help:
+      out << BatchHelpText();
+      return kExitAllMade;
+    case BatchAction::Check:
+      return RunCheck(options, out, err);
+    case BatchAction::Render:
+      break;
+  }
+  return RunRender(options, outputs, out, err);
+}
+
+}  // namespace dotveil

@@ -1,0 +1,23 @@
+// The depth inputs of dotveil-render, each read as the interactive program reads it, into the
+// two depth planes that the renderer draws from:
+// - NAME.RDS, a data set: its descriptor, then the plane files it names, from its folder;
+// - NAME.PCX, a depth picture: shown and read back from the screen exactly as an import does,
+//   in a private temporary folder so that nothing is written beside the picture;
+// - NAME.png, a depth map (see png_depth_map.h), in the import's row mapping.
+// The kind follows the file's extension, in any case.
+#pragma once
+
+#include <filesystem>
+
+#include "hosts/batch/depth_picture.h"
+
+namespace dotveil {
+
+enum class DepthInputKind { DataSet, PcxPicture, PngDepthMap, Unknown };
+
+DepthInputKind KindOfDepthInput(const std::filesystem::path& path);
+
+// Throws InputError with the reason when the input cannot be read.
+DepthPlanes LoadDepthInput(const std::filesystem::path& path);
+
+}  // namespace dotveil

@@ -1,0 +1,22 @@
+// A depth input, stereogram or palette file that cannot be used: the message says which file
+// and why, in words a user can act on.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace dotveil {
+
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// "plane file SPHERE.d2 not found (error 53)": what a device error means for the named file.
+std::string DescribeFileError(const std::string& what, int error_number);
+
+// Throws InputError unless path names a file that exists and is not a folder.
+void CheckReadableFile(const std::filesystem::path& path);
+
+}  // namespace dotveil

@@ -1,0 +1,43 @@
+// A PNG file read as its stored samples, with no conversion of colours: palette indices, grey
+// levels or red, green and blue levels (alpha kept as a channel of its own), at the file's bit
+// depth. The depth maps and the stereograms that dotveil-render reads both start from this.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace dotveil {
+
+enum class PngColours { Palette, Grey, GreyAlpha, Rgb, RgbAlpha };
+
+struct PngPicture {
+  int width_px = 0;
+  int height_px = 0;
+  PngColours colours = PngColours::Grey;
+  int bit_depth = 8;  // as stored: 1, 2, 4, 8 or 16
+  int channels = 1;
+  std::size_t row_bytes = 0;
+  // One byte per sample below 16 bits, two (high byte first) at 16 bits.
+  std::vector<std::uint8_t> bytes;
+
+  // The largest value a sample can hold at the stored bit depth.
+  int MaxSample() const { return (1 << bit_depth) - 1; }
+  int Sample(int x, int y, int channel) const {
+    const std::size_t sample = static_cast<std::size_t>(x) * static_cast<std::size_t>(channels) +
+                               static_cast<std::size_t>(channel);
+    const std::uint8_t* row = bytes.data() + static_cast<std::size_t>(y) * row_bytes;
+    if (bit_depth == 16) return row[2 * sample] << 8 | row[2 * sample + 1];
+    return row[sample];
+  }
+};
+
+// The largest picture read, in bytes of samples.
+inline constexpr std::size_t kMaxPngPictureBytes = std::size_t{256} << 20;
+
+// Throws InputError with the reason when the file is missing, empty, not a PNG, has no pixels,
+// is too large or cannot be decoded.
+PngPicture ReadPngPicture(const std::filesystem::path& path);
+
+}  // namespace dotveil

@@ -1,0 +1,27 @@
+#include "hosts/batch/stereogram_input.h"
+
+#include <string>
+
+#include "hosts/batch/input_error.h"
+#include "hosts/batch/png_picture.h"
+
+namespace dotveil {
+
+std::vector<std::uint8_t> ReadStereogramPng(const std::filesystem::path& path) {
+  const PngPicture png = ReadPngPicture(path);
+  if (png.colours != PngColours::Palette)
+    throw InputError("not a PNG with a palette: a stereogram's pixels are colour numbers");
+  if (png.width_px != kStereogramWidthPx || png.height_px != kStereogramHeightPx)
+    throw InputError("the picture is " + std::to_string(png.width_px) + " x " +
+                     std::to_string(png.height_px) + ", not the " +
+                     std::to_string(kStereogramWidthPx) + " x " +
+                     std::to_string(kStereogramHeightPx) + " of a full-screen stereogram");
+  std::vector<std::uint8_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(kStereogramWidthPx) * kStereogramHeightPx);
+  for (int y = 0; y < png.height_px; ++y)
+    for (int x = 0; x < png.width_px; ++x)
+      pixels.push_back(static_cast<std::uint8_t>(png.Sample(x, y, 0)));
+  return pixels;
+}
+
+}  // namespace dotveil

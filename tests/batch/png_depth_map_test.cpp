@@ -1,0 +1,164 @@
+// PNG depth maps: the depth level of each kind of picture (grey of every bit depth, grey with
+// alpha, colour, palette), the scaling of other sizes, interlaced files, and the files that are
+// not usable depth maps.
+#include "hosts/batch/png_depth_map.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cmath>
+
+#include "batch/png_fixture.h"
+#include "hosts/batch/input_error.h"
+#include "support/temp_folder.h"
+
+namespace dotveil::testing {
+namespace {
+
+struct LevelCase {
+  const char* name;
+  int colour_type;
+  int bit_depth;
+  // Channel values of the one pixel, and the level it must give.
+  std::vector<int> channels;
+  int level;
+};
+
+class PngLevelTest : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(PngLevelTest, PixelGivesItsLevel) {
+  const LevelCase& c = GetParam();
+  TempFolder folder;
+  WritePng(folder / "map.png", {1, 1, c.colour_type, c.bit_depth, false, 256,
+                                [&](int, int, int channel) { return c.channels[channel]; }});
+  const DepthPicture picture = ReadPngDepthMap(folder / "map.png");
+  EXPECT_EQ(picture.at(0, 0), c.level);
+  EXPECT_EQ(picture.at(319, 199), c.level);  // a 1 x 1 map covers the whole picture
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PngLevelTest,
+    ::testing::Values(
+        LevelCase{"grey1_white", PNG_COLOR_TYPE_GRAY, 1, {1}, 15},
+        LevelCase{"grey1_black", PNG_COLOR_TYPE_GRAY, 1, {0}, 0},
+        LevelCase{"grey2_one", PNG_COLOR_TYPE_GRAY, 2, {1}, 5},
+        LevelCase{"grey4_seven", PNG_COLOR_TYPE_GRAY, 4, {7}, 7},
+        LevelCase{"grey8_top", PNG_COLOR_TYPE_GRAY, 8, {255}, 15},
+        LevelCase{"grey8_above_half", PNG_COLOR_TYPE_GRAY, 8, {128}, 8},  // 7.53
+        LevelCase{"grey8_below_half", PNG_COLOR_TYPE_GRAY, 8, {127}, 7},  // 7.47
+        LevelCase{"grey16_top", PNG_COLOR_TYPE_GRAY, 16, {65535}, 15},
+        LevelCase{"grey16_one_level", PNG_COLOR_TYPE_GRAY, 16, {4369}, 1},
+        LevelCase{"grey16_low_byte_counts", PNG_COLOR_TYPE_GRAY, 16, {2185}, 1},  // 0.5001
+        LevelCase{"grey16_just_below", PNG_COLOR_TYPE_GRAY, 16, {2184}, 0},       // 0.4999
+        LevelCase{"grey_alpha_ignores_alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, {255, 0}, 15},
+        LevelCase{"grey_alpha16", PNG_COLOR_TYPE_GRAY_ALPHA, 16, {0, 65535}, 0},
+        LevelCase{"rgb_red", PNG_COLOR_TYPE_RGB, 8, {255, 0, 0}, 4},    // 4.485
+        LevelCase{"rgb_green", PNG_COLOR_TYPE_RGB, 8, {0, 255, 0}, 9},  // 8.805
+        LevelCase{"rgb_blue", PNG_COLOR_TYPE_RGB, 8, {0, 0, 255}, 2},   // 1.71
+        LevelCase{"rgb_grey_as_grey", PNG_COLOR_TYPE_RGB, 8, {128, 128, 128}, 8},
+        LevelCase{"rgba16_white", PNG_COLOR_TYPE_RGB_ALPHA, 16, {65535, 65535, 65535, 0}, 15},
+        LevelCase{"palette_index", PNG_COLOR_TYPE_PALETTE, 8, {9}, 9},
+        LevelCase{"palette_index_clamped", PNG_COLOR_TYPE_PALETTE, 8, {200}, 15},
+        LevelCase{"palette4_index", PNG_COLOR_TYPE_PALETTE, 4, {14}, 14},
+        LevelCase{"palette1_index", PNG_COLOR_TYPE_PALETTE, 1, {1}, 1}),
+    [](const ::testing::TestParamInfo<LevelCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+// The value of map pixel (x, y): varied enough that a pixel taken from the wrong place shows.
+int MapValue(int x, int y) { return (3 * x + 5 * y) % 16; }
+
+class PngScalingTest : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(PngScalingTest, PicturePointTakesTheNearestMapPixel) {
+  const auto [width, height] = GetParam();
+  TempFolder folder;
+  WritePng(folder / "map.png", {width, height, PNG_COLOR_TYPE_PALETTE, 8, false, 16,
+                                [](int x, int y, int) { return MapValue(x, y); }});
+  const DepthPicture picture = ReadPngDepthMap(folder / "map.png");
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x)
+      ASSERT_EQ(picture.at(x, y), MapValue(x * width / 320, y * height / 200)) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PngScalingTest,
+                         ::testing::Values(std::pair{320, 200}, std::pair{640, 480},
+                                           std::pair{17, 9}, std::pair{1000, 3}));
+
+TEST(PngDepthMapTest, InterlacedFileReadsLikeTheSamePictureStraight) {
+  TempFolder folder;
+  const auto grey = [](int x, int y, int) { return (x * 7 + y * 13) * 1000 % 65536; };
+  WritePng(folder / "straight.png", {33, 21, PNG_COLOR_TYPE_GRAY, 16, false, 0, grey});
+  WritePng(folder / "interlaced.png", {33, 21, PNG_COLOR_TYPE_GRAY, 16, true, 0, grey});
+  const DepthPicture straight = ReadPngDepthMap(folder / "straight.png");
+  const DepthPicture interlaced = ReadPngDepthMap(folder / "interlaced.png");
+  int levels_seen = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      ASSERT_EQ(interlaced.at(x, y), straight.at(x, y)) << x << "," << y;
+      levels_seen |= 1 << straight.at(x, y);
+    }
+  EXPECT_NE(levels_seen, 1);  // not all 0
+}
+
+// A PNG whose header announces width x height, with a correct checksum.
+std::vector<std::uint8_t> PngHead(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                     0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+  for (std::uint32_t value : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8)
+      bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+  // 8-bit grey, no interlacing.
+  bytes.insert(bytes.end(), {std::uint8_t{8}, std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{0},
+                             std::uint8_t{0}});
+  const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, bytes.data() + 12, 17));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    bytes.push_back(static_cast<std::uint8_t>(crc >> shift));
+  return bytes;
+}
+
+TEST(PngDepthMapTest, UnusableFilesAreRefusedWithTheirReason) {
+  TempFolder folder;
+  folder.Write("empty.png", std::string());
+  folder.Write("text.png", "this is not a picture\n");
+  folder.Write("nothing.png", PngHead(0, 200));
+  WritePng(folder / "whole.png", {64, 64, PNG_COLOR_TYPE_GRAY, 8, false, 0,
+                                  [](int x, int y, int) { return (x * y) % 256; }});
+  std::vector<std::uint8_t> cut = folder.Read("whole.png");
+  cut.resize(cut.size() / 2);
+  folder.Write("cut.png", cut);
+  std::filesystem::create_directory(folder / "folder.png");
+
+  const std::pair<const char*, const char*> cases[] = {
+      {"missing.png", "no such file"},      {"empty.png", "the file is empty"},
+      {"text.png", "not a PNG file"},       {"nothing.png", "the picture has no pixels (0 x 200)"},
+      {"cut.png", "cannot read the PNG: "}, {"folder.png", "is a folder, not a file"},
+  };
+  for (const auto& [name, reason] : cases) {
+    try {
+      ReadPngDepthMap(folder / name);
+      ADD_FAILURE() << name << " was read";
+    } catch (const InputError& failure) {
+      EXPECT_TRUE(std::string(failure.what()).starts_with(reason))
+          << name << ": " << failure.what();
+    }
+  }
+}
+
+TEST(DepthPictureTest, PlanesTakeTheImportRowMapping) {
+  DepthPicture picture;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) picture.at(x, y) = static_cast<std::int16_t>(y * 3 + x % 7);
+  const DepthPlanes planes = PlanesOfPicture(picture);
+  for (int x = 0; x < 320; ++x) {
+    for (int r = 0; r < 100; ++r) ASSERT_EQ(planes.plane1.at(x, r), picture.at(x, r));
+    for (int r = 0; r < 99; ++r) ASSERT_EQ(planes.plane2.at(x, r), picture.at(x, 101 + r));
+    EXPECT_EQ(planes.plane2.at(x, 99), picture.at(x, 99));
+    EXPECT_EQ(planes.plane1.at(x, 100), 0);
+    EXPECT_EQ(planes.plane2.at(x, 100), 0);
+  }
+}
+
+}  // namespace
+}  // namespace dotveil::testing
