@@ -20,8 +20,10 @@ void RotateTable(PaletteTable& table) {
 
 void RotatePalette(Device& device, PaletteTable& table) {
   for (;;) {
-    // The pause comes first in each step, so the picture the last key look left stays a while.
+    // Each step pauses first, with the last step's colours on show, then moves the colours and
+    // only then looks at the keyboard.
     device.Checkpoint();
+    device.PresentNow();
     device.host().Pause(kRotationStepPause);
     RotateTable(table);
     for (int entry = 0; entry < kPaletteTableEntries; ++entry)
