@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kWriteBufferBytes = 64 * 1024;
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the user's umask
+constexpr std::size_t kChunkBytes = 64 * 1024;  // handed to the system at a time
+constexpr mode_t kNewFileMode = 0666;           // narrowed by the user's umask
 constexpr mode_t kPermissionBits = 07777;
 constexpr int kTemporaryNameAttempts = 100;
 constexpr int kMostLinkHops = 40;  // as the system itself follows before giving up
@@ -137,11 +137,14 @@ std::size_t ReadAtOffset(int fd, std::span<std::byte> bytes, std::int64_t offset
 
 std::string ReadWholeFile(int fd) {
   std::string data;
-  std::byte chunk[kWriteBufferBytes];
   for (;;) {
-    const std::size_t got = ReadAtOffset(fd, chunk, static_cast<std::int64_t>(data.size()));
-    data.append(reinterpret_cast<const char*>(chunk), got);
-    if (got < sizeof chunk) return data;
+    const std::size_t before = data.size();
+    data.resize(before + kChunkBytes);
+    const std::size_t got =
+        ReadAtOffset(fd, std::as_writable_bytes(std::span(data).subspan(before)),
+                     static_cast<std::int64_t>(before));
+    data.resize(before + got);
+    if (got < kChunkBytes) return data;
   }
 }
 
@@ -192,7 +195,7 @@ void ReplacingFile::Abandon() {
 void ReplacingFile::Write(std::string_view bytes) {
   if (fd_.get() < 0) Fail(error_number::kDiskFull);  // an earlier write already failed
   buffer_.append(bytes);
-  if (buffer_.size() >= kWriteBufferBytes) Flush();
+  if (buffer_.size() >= kChunkBytes) Flush();
 }
 
 void ReplacingFile::Write(std::span<const std::byte> bytes) {

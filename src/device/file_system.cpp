@@ -34,32 +34,30 @@ FileSystem::FileSystem(fs::path folder) : folder_(std::move(folder)) {}
 
 FileSystem::~FileSystem() = default;
 
+namespace {
+
+// The folder entry a valid name stands for: the name as typed, else the first entry of the same
+// name in another case (in listing order), else the entry listed under that short alias.
+std::optional<std::string> FindEntry(const fs::path& folder, const std::string& typed) {
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(folder / typed, error))) return typed;
+  const std::vector<std::string> names = file_names::FolderEntryNames(folder);
+  for (const std::string& entry : names)
+    if (file_names::EqualIgnoringCase(entry, typed)) return entry;
+  for (const file_names::FolderName& listed : file_names::AssignShortNames(names))
+    if (file_names::EqualIgnoringCase(listed.short_name, typed)) return listed.name;
+  return std::nullopt;
+}
+
+}  // namespace
+
 fs::path FileSystem::Resolve(std::string_view name) const {
   if (!file_names::IsValidFileName(name)) throw DeviceError(error_number::kBadFileName);
   const std::string typed(name);
-  std::optional<std::string> found;
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(folder_ / typed, error))) {
-    found = typed;
-  } else {
-    const std::vector<std::string> names = file_names::FolderEntryNames(folder_);
-    for (const std::string& entry : names) {
-      if (file_names::EqualIgnoringCase(entry, typed)) {
-        found = entry;
-        break;
-      }
-    }
-    if (!found) {
-      for (const file_names::FolderName& listed : file_names::AssignShortNames(names)) {
-        if (file_names::EqualIgnoringCase(listed.short_name, typed)) {
-          found = listed.name;
-          break;
-        }
-      }
-    }
-  }
-  if (!found) return folder_ / typed;
-  std::optional<fs::path> path = file_io::FollowWithinFolder(folder_, folder_ / *found);
+  const std::optional<std::string> entry = FindEntry(folder_, typed);
+  if (!entry) return folder_ / typed;
+  // Nothing outside the folder is ever read, written or created through a link.
+  std::optional<fs::path> path = file_io::FollowWithinFolder(folder_, folder_ / *entry);
   if (!path) throw DeviceError(error_number::kBadFileName);
   return *path;
 }
