@@ -17,6 +17,7 @@
 #include "pattern/pattern_preview.h"
 #include "support/temp_folder.h"
 #include "support/test_host.h"
+#include "support/memory_image_bytes.h"
 
 namespace dotveil::testing {
 
@@ -37,15 +38,7 @@ inline Key F10() { return ScanKey(scan::kF10); }
 
 // A memory-image file: 0xFD, segment and offset 0, the length, then the data.
 inline std::vector<std::uint8_t> MemoryImage(const std::vector<std::uint8_t>& data) {
-  std::vector<std::uint8_t> bytes = {0xFD,
-                                     0,
-                                     0,
-                                     0,
-                                     0,
-                                     static_cast<std::uint8_t>(data.size()),
-                                     static_cast<std::uint8_t>(data.size() >> 8)};
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  return bytes;
+  return dotveil::testing::MemoryImageBytes(static_cast<std::uint16_t>(data.size()), data);
 }
 
 using PixelRule = std::function<int(int x, int y)>;

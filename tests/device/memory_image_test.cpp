@@ -11,6 +11,7 @@
 #include "device/file_test_support.h"
 #include "device/screen_test_support.h"
 #include "support/temp_folder.h"
+#include "support/memory_image_bytes.h"
 
 namespace dotveil {
 namespace {
@@ -25,15 +26,7 @@ constexpr std::byte kUntouched{0xEE};
 // A file of header id, length n, then the given data bytes.
 std::vector<std::uint8_t> ImageFile(std::uint8_t id, std::uint16_t n,
                                     const std::vector<std::uint8_t>& data) {
-  std::vector<std::uint8_t> bytes = {id,
-                                     0x12,
-                                     0x34,
-                                     0x56,
-                                     0x78,
-                                     static_cast<std::uint8_t>(n & 0xFF),
-                                     static_cast<std::uint8_t>(n >> 8)};
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  return bytes;
+  return testing::MemoryImageBytes(n, data, id, 0x3412, 0x7856);
 }
 
 std::vector<std::uint8_t> Counting(std::size_t count, std::uint8_t first = 1) {

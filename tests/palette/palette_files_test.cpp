@@ -10,6 +10,7 @@
 #include "palette/palette_schemes.h"
 #include "support/temp_folder.h"
 #include "support/test_host.h"
+#include "support/memory_image_bytes.h"
 
 namespace dotveil {
 namespace {
@@ -17,15 +18,7 @@ namespace {
 // A memory image whose header announces `announced` data bytes, followed by `data`.
 std::vector<std::uint8_t> MemoryImage(std::uint16_t announced,
                                       const std::vector<std::uint8_t>& data) {
-  std::vector<std::uint8_t> file = {0xFD,
-                                    0,
-                                    0,
-                                    0,
-                                    0,
-                                    static_cast<std::uint8_t>(announced & 0xFF),
-                                    static_cast<std::uint8_t>(announced >> 8)};
-  file.insert(file.end(), data.begin(), data.end());
-  return file;
+  return testing::MemoryImageBytes(announced, data);
 }
 
 // The data bytes of a table: three columns of 16 little-endian words.
