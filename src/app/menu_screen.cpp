@@ -5,24 +5,13 @@
 #include <string>
 
 #include "app/menu_items.h"
+#include "device/box_drawing.h"
 #include "palette/palette_schemes.h"
 #include "pattern/pattern_preview.h"
 
 namespace dotveil {
 
 namespace {
-
-// Code page 437 single-line box drawing.
-constexpr char kHorizontal = static_cast<char>(0xC4);
-constexpr char kVertical = static_cast<char>(0xB3);
-constexpr char kTopLeft = static_cast<char>(0xDA);
-constexpr char kTopRight = static_cast<char>(0xBF);
-constexpr char kBottomLeft = static_cast<char>(0xC0);
-constexpr char kBottomRight = static_cast<char>(0xD9);
-constexpr char kDownTee = static_cast<char>(0xC2);
-constexpr char kUpTee = static_cast<char>(0xC1);
-constexpr char kLeftTee = static_cast<char>(0xC3);
-constexpr char kRightTee = static_cast<char>(0xB4);
 
 // The frame is 80 columns wide and split at column 40.
 constexpr int kFrameHalf = 38;   // cells between the left edge and the split
@@ -47,15 +36,18 @@ void PrintAt(Device& device, int row, int column, const std::string& text) {
 
 void DrawFrame(Device& device) {
   device.SetTextColour(kFrameColour);
-  PrintAt(device, kFrameTopRow, 1, FrameRow(kTopLeft, kHorizontal, kDownTee, kTopRight));
-  PrintAt(device, kFrameBottomRow, 1, FrameRow(kBottomLeft, kHorizontal, kUpTee, kBottomRight));
-  const std::string side = FrameRow(kVertical, ' ', kVertical, kVertical);
+  PrintAt(device, kFrameTopRow, 1,
+          FrameRow(box::kTopLeft, box::kHorizontal, box::kDownTee, box::kTopRight));
+  PrintAt(device, kFrameBottomRow, 1,
+          FrameRow(box::kBottomLeft, box::kHorizontal, box::kUpTee, box::kBottomRight));
+  const std::string side = FrameRow(box::kVertical, ' ', box::kVertical, box::kVertical);
   // Side rows from the top and the bottom towards the middle, in pairs.
   for (int i = kFrameTopRow + 1; i <= kFrameBottomRow / 2; ++i) {
     PrintAt(device, i, 1, side);
     PrintAt(device, kFrameBottomRow + 1 - i, 1, side);
   }
-  const std::string divider = kLeftTee + std::string(kFrameRight, kHorizontal) + kRightTee;
+  const std::string divider =
+      box::kLeftTee + std::string(kFrameRight, box::kHorizontal) + box::kRightTee;
   for (int row : kDividerRows) PrintAt(device, row, kSplitColumn, divider);
   PrintAt(device, kMenuTitleRow, kMenuTitleColumn, "Main  Menu");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "depth/data_set_files.h"
+#include "device/box_drawing.h"
 
 namespace dotveil {
 
@@ -49,17 +50,6 @@ constexpr int kWhite = 15;
 constexpr int kLightGrey = 7;
 constexpr int kBlack = 0;
 
-namespace box {
-constexpr char kTopLeft = static_cast<char>(0xDA);
-constexpr char kHorizontal = static_cast<char>(0xC4);
-constexpr char kTopRight = static_cast<char>(0xBF);
-constexpr char kVertical = static_cast<char>(0xB3);
-constexpr char kLeftTee = static_cast<char>(0xC3);
-constexpr char kRightTee = static_cast<char>(0xB4);
-constexpr char kBottomLeft = static_cast<char>(0xC0);
-constexpr char kBottomRight = static_cast<char>(0xD9);
-}  // namespace box
-
 struct Entry {
   std::string file_name;     // NAME.EXT
   std::string display_name;  // a blank, NAME.EXT, blanks up to 14 characters
@@ -77,8 +67,8 @@ bool Holds(std::string_view text, std::string_view word) {
 // The entry lines of the listing file, the first kMaxChooserEntries of them. Empty when the
 // listing ended without its summary line or named no file. Only what this read of the listing
 // meets counts as its end, never an end of file left over from another file.
-std::vector<std::string> ReadListing(Device& device, AppState& state,
-                                     const ChooserParameters& parameters) {
+std::vector<std::string> ReadListingLines(Device& device, AppState& state,
+                                          const ChooserParameters& parameters) {
   std::vector<std::string> entries;
   device.OpenFile(kChannel, kListingFileName, FileMode::ForInput);
   for (;;) {
@@ -114,8 +104,8 @@ std::string FileNameOf(std::string_view listing_line, const char* extension) {
   return name;
 }
 
-std::string DisplayNameOf(const std::string& file_name) {
-  std::string display = " " + file_name;
+std::string DisplayNameOf(std::string_view file_name) {
+  std::string display = " " + std::string(file_name);
   if (display.size() < kDisplayNameWidth) display.resize(kDisplayNameWidth, ' ');
   return display;
 }
@@ -212,6 +202,16 @@ int RunSelection(Device& device, const std::vector<Entry>& entries) {
 
 }  // namespace
 
+std::vector<std::string> ReadListing(Device& device, AppState& state, ChooserVariant variant) {
+  return ReadListingLines(device, state, ParametersOf(variant));
+}
+
+std::string ListedFileName(std::string_view listing_line, ChooserVariant variant) {
+  return FileNameOf(listing_line, ParametersOf(variant).extension);
+}
+
+std::string ListedDisplayName(std::string_view file_name) { return DisplayNameOf(file_name); }
+
 std::optional<std::string> ChooseFile(Device& device, AppState& state, ChooserVariant variant) {
   const ChooserParameters& parameters = ParametersOf(variant);
 
@@ -223,7 +223,7 @@ std::optional<std::string> ChooseFile(Device& device, AppState& state, ChooserVa
 
   // A listing with a summary line but no entry is treated like no listing at all: there is
   // nothing to choose, and an empty choice would only fail to open later.
-  const std::vector<std::string> listing_lines = ReadListing(device, state, parameters);
+  const std::vector<std::string> listing_lines = ReadListing(device, state, variant);
   if (listing_lines.empty()) {
     device.PrintText("", TextEnding::LineEnd);
     device.PrintText(parameters.nothing_listed, TextEnding::LineEnd);
