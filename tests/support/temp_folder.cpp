@@ -47,8 +47,7 @@ bool TempFolder::Exists(std::string_view name) const { return fs::exists(path_ /
 
 fs::path ProgramDataDir() {
   const char* dir = std::getenv("DOTVEIL_DATA_DIR");
-  if (!dir) throw std::runtime_error("DOTVEIL_DATA_DIR is not set");
-  return dir;
+  return dir ? fs::path(dir) : fs::path(DOTVEIL_BUILD_DATA_DIR);
 }
 
 void TempFolder::CopyProgramDataFiles() const {

@@ -31,7 +31,7 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-// The build's data folder, from DOTVEIL_DATA_DIR.
+// The build's data folder: DOTVEIL_DATA_DIR, or the folder of the build these tests belong to.
 std::filesystem::path ProgramDataDir();
 
 }  // namespace dotveil::testing
