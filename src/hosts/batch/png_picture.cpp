@@ -45,6 +45,8 @@ struct PngLayout {
   int bit_depth = 0;
   int channels = 0;
   std::size_t row_bytes = 0;
+  png_colorp palette = nullptr;
+  int palette_entries = 0;
 };
 
 // Reads the header and sets the transforms: samples below 8 bits one to a byte (values kept),
@@ -57,6 +59,9 @@ bool ReadLayout(std::FILE* file, PngReadState& state, PngLayout& layout) {
   layout.height = png_get_image_height(state.png, state.info);
   layout.colour_type = png_get_color_type(state.png, state.info);
   layout.bit_depth = png_get_bit_depth(state.png, state.info);
+  if (!(png_get_PLTE(state.png, state.info, &layout.palette, &layout.palette_entries) &
+        PNG_INFO_PLTE))
+    layout.palette_entries = 0;
   if (layout.bit_depth < 8) png_set_packing(state.png);
   png_set_interlace_handling(state.png);
   png_read_update_info(state.png, state.info);
@@ -138,6 +143,9 @@ PngPicture Decode(std::FILE* file) {
   picture.bit_depth = layout.bit_depth;
   picture.channels = layout.channels;
   picture.row_bytes = layout.row_bytes;
+  for (int i = 0; i < layout.palette_entries; ++i)
+    picture.palette.push_back(
+        {layout.palette[i].red, layout.palette[i].green, layout.palette[i].blue});
   picture.bytes.resize(layout.row_bytes * layout.height);
   std::vector<png_bytep> rows(layout.height);
   for (png_uint_32 y = 0; y < layout.height; ++y)

@@ -3,6 +3,7 @@
 // depth. The depth maps and the stereograms that dotveil-render reads both start from this.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,8 @@ struct PngPicture {
   std::size_t row_bytes = 0;
   // One byte per sample below 16 bits, two (high byte first) at 16 bits.
   std::vector<std::uint8_t> bytes;
+  // The palette's red, green and blue levels, for a picture that has one.
+  std::vector<std::array<std::uint8_t, 3>> palette;
 
   // The largest value a sample can hold at the stored bit depth.
   int MaxSample() const { return (1 << bit_depth) - 1; }

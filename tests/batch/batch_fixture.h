@@ -1,0 +1,39 @@
+// What the command tests share: dotveil-render run in-process with its output captured, the
+// dome written as a data set, and a PNG picture compared with a screen, colour number by colour
+// number and palette entry by palette entry.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hosts/batch/batch_render.h"
+#include "hosts/batch/batch_run.h"
+#include "hosts/batch/png_picture.h"
+
+namespace dotveil::testing {
+
+struct CliResult {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+inline CliResult RunCli(const std::vector<std::string>& arguments) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunBatch(arguments, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// BASE.RDS with BASE.d1 and BASE.d2 holding the dome, in folder.
+void WriteDomeDataSet(const std::filesystem::path& folder, const std::string& base);
+
+// The written picture is the screen: same size, same colour numbers, and each palette entry
+// the screen's 6-bit levels widened to 8 bits.
+void ExpectPictureIsScreen(const std::filesystem::path& png, const ScreenPicture& screen);
+
+}  // namespace dotveil::testing

@@ -1,0 +1,327 @@
+// dotveil-render's command line: bad arguments and their messages, several inputs into a folder
+// with progress lines, a failing input among good ones, PNG depth maps of several sizes and bit
+// depths drawn and checked, palette files refused before drawing, and --check.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+
+#include "batch/batch_fixture.h"
+#include "batch/png_fixture.h"
+#include "hosts/batch/depth_check.h"
+#include "support/temp_folder.h"
+
+namespace dotveil::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kClock = "09:30:00.00";
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> arguments;  // "@" stands for the test's folder
+  std::string message;
+};
+
+class BadArgumentsTest : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(BadArgumentsTest, RefusedWithTheReasonAndNothingWritten) {
+  TempFolder folder;
+  folder.Write("MAP.png", "x");
+  folder.Write("A.PCX", "x");
+  std::vector<std::string> arguments;
+  for (std::string argument : GetParam().arguments) {
+    if (argument.starts_with('@')) argument = (folder / argument.substr(1)).string();
+    arguments.push_back(argument);
+  }
+  const std::vector<std::string> before = FolderListing(folder.path());
+  const CliResult result = RunCli(arguments);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  std::string message = GetParam().message;
+  for (std::size_t at = message.find('@'); at != std::string::npos; at = message.find('@'))
+    message.replace(at, 1, folder.path().string() + "/");
+  EXPECT_EQ(result.err, "dotveil-render: " + message + " (see --help)\n");
+  EXPECT_EQ(FolderListing(folder.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadArgumentsTest,
+    ::testing::Values(
+        UsageCase{"no_input", {}, "no depth input given"},
+        UsageCase{"no_output", {"@MAP.png"}, "no output given: -o OUT.png, or -o DIR/ for several"},
+        UsageCase{
+            "unknown_option", {"@MAP.png", "-o", "@o.png", "--size", "3"}, "unknown option --size"},
+        UsageCase{
+            "missing_value", {"@MAP.png", "-o"}, "-o needs a value: an output file or folder"},
+        UsageCase{"empty_value",
+                  {"@MAP.png", "-o", "@o.png", "--pattern="},
+                  "--pattern needs a value: dots, circles or squares"},
+        UsageCase{"bad_pattern",
+                  {"@MAP.png", "-o", "@o.png", "--pattern", "stripes"},
+                  "unknown pattern \"stripes\": give dots, circles or squares"},
+        UsageCase{"bad_mode",
+                  {"@MAP.png", "-o", "@o.png", "--mode", "half"},
+                  "unknown mode \"half\": give full or preview"},
+        UsageCase{"bad_scheme",
+                  {"@MAP.png", "-o", "@o.png", "--palette", "4"},
+                  "unknown palette scheme 4: give 1, 2, 3 or a palette file"},
+        UsageCase{"hour_out_of_range",
+                  {"@MAP.png", "-o", "@o.png", "--clock", "24:00:00.00"},
+                  "\"24:00:00.00\" is not a time HH:MM:SS.hh for --clock"},
+        UsageCase{"clock_without_hundredths",
+                  {"@MAP.png", "-o", "@o.png", "--clock", "12:00:00"},
+                  "\"12:00:00\" is not a time HH:MM:SS.hh for --clock"},
+        UsageCase{"clock_with_step",
+                  {"@MAP.png", "-o", "@o.png", "--clock", "12:00:00.00 step 1"},
+                  "\"12:00:00.00 step 1\" is not a time HH:MM:SS.hh for --clock"},
+        UsageCase{"option_twice",
+                  {"@MAP.png", "-o", "@o.png", "--mode", "full", "--mode=full"},
+                  "--mode is given twice"},
+        UsageCase{"several_inputs_one_file",
+                  {"@MAP.png", "@A.PCX", "-o", "@o.png"},
+                  "several depth inputs need -o DIR/, a folder, not the file @o.png"},
+        UsageCase{"same_name_twice",
+                  {"@MAP.png", "@sub/MAP.RDS", "-o", "@new/"},
+                  "@MAP.png and @sub/MAP.RDS would both be written to @new/MAP.png"},
+        UsageCase{"output_replaces_input",
+                  {"@MAP.png", "-o", "@MAP.png"},
+                  "the output @MAP.png would replace the input @MAP.png"},
+        UsageCase{"output_replaces_palette",
+                  {"@MAP.png", "-o", "@A.PCX", "--palette", "@A.PCX"},
+                  "the output @A.PCX would replace the palette file"},
+        UsageCase{"check_with_options",
+                  {"--check", "@s.png", "@MAP.png", "--verify"},
+                  "--check takes a stereogram and one depth input, and no other options"},
+        UsageCase{"check_two_inputs",
+                  {"--check", "@s.png", "@MAP.png", "@A.PCX"},
+                  "--check needs exactly one depth input after the stereogram, not 2"}),
+    [](const ::testing::TestParamInfo<UsageCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+TEST(BatchRunTest, HelpStatesTheReadingRules) {
+  const CliResult result = RunCli({"--pattern", "nonsense", "--help"});
+  EXPECT_EQ(result.status, 0);
+  for (const char* rule :
+       {"Usage:", "depth = round(grey x 15 / largest grey)", "above 15 taken as 15",
+        "(floor(x w / 320), floor(y h / 200))", "within 1 level", "at least 80% of all points"})
+    EXPECT_NE(result.out.find(rule), std::string::npos) << rule;
+}
+
+// The dome as an 8-bit grey PNG depth map.
+void WriteDomePng(const fs::path& path) {
+  WritePng(path, {320, 200, PNG_COLOR_TYPE_GRAY, 8, false, 0,
+                  [](int x, int y, int) { return DomeDepth(x, y) * 17; }});
+}
+
+TEST(BatchRunTest, SeveralInputsGoIntoTheFolderWithProgressAndFailuresReported) {
+  TempFolder folder;
+  WriteDomePng(folder / "MAP.png");
+  folder.Write("DOME.PCX", PcxOf(DomeDepth));
+  WriteDomeDataSet(folder.path(), "SET");
+  fs::remove(folder / "SET.d1");
+  WriteDomeDataSet(folder.path(), "GOOD");
+  const std::string out = (folder / "out").string() + "/";
+  const std::vector<std::string> inputs = {
+      (folder / "MAP.png").string(), (folder / "DOME.PCX").string(), (folder / "SET.RDS").string(),
+      (folder / "GOOD.RDS").string()};
+  std::vector<std::string> arguments = inputs;
+  for (const char* option : {"-o", out.c_str(), "--clock", kClock}) arguments.push_back(option);
+  const CliResult result = RunCli(arguments);
+
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "[1/4] " + inputs[0] + " -> " + out + "MAP.png\n" + "[2/4] " + inputs[1] +
+                            " -> " + out + "DOME.png\n" + "[3/4] " + inputs[2] + " -> " + out +
+                            "SET.png\n" + "dotveil-render: " + inputs[2] +
+                            ": plane file SET.d1 not found (error 53)\n" + "[4/4] " + inputs[3] +
+                            " -> " + out + "GOOD.png\n");
+  EXPECT_EQ(FolderListing(folder / "out"),
+            (std::vector<std::string>{"DOME.png", "GOOD.png", "MAP.png"}));
+  // The same dome by three roads: the same picture.
+  EXPECT_EQ(folder.Read("out/MAP.png"), folder.Read("out/GOOD.png"));
+  EXPECT_EQ(folder.Read("out/DOME.png"), folder.Read("out/GOOD.png"));
+}
+
+TEST(BatchRunTest, ExistingFolderWithoutSlashTakesOneInput) {
+  TempFolder folder;
+  WriteDomePng(folder / "MAP.png");
+  fs::create_directory(folder / "pictures");
+  const CliResult result =
+      RunCli({(folder / "MAP.png").string(), "-o", (folder / "pictures").string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_TRUE(folder.Exists("pictures/MAP.png"));
+}
+
+struct MapCase {
+  const char* name;
+  PngSpec spec;
+};
+
+// The dome at the map pixel's place in the picture.
+int DomeAt(const PngSpec& spec, int x, int y) {
+  return DomeDepth(x * 320 / spec.width_px, y * 200 / spec.height_px);
+}
+
+// A 1-bit map holds the dome's upper half as white; other maps hold every level exactly.
+constexpr int kOneBitThreshold = 8;
+
+PngSpec MapSpec(int width, int height, int colour_type, int bit_depth) {
+  PngSpec spec{width, height, colour_type, bit_depth, false, 16, nullptr};
+  spec.sample = [spec](int x, int y, int) {
+    const int depth = DomeAt(spec, x, y);
+    if (spec.colour_type == PNG_COLOR_TYPE_PALETTE) return depth;
+    if (spec.bit_depth == 1) return depth >= kOneBitThreshold ? 1 : 0;
+    return depth * ((1 << spec.bit_depth) - 1) / 15;
+  };
+  return spec;
+}
+
+class PngMapRenderTest : public ::testing::TestWithParam<MapCase> {};
+
+TEST_P(PngMapRenderTest, MapIsDrawnFromItsLevelsAndTheShapeShows) {
+  const PngSpec& spec = GetParam().spec;
+  TempFolder folder;
+  WritePng(folder / "map.png", spec);
+  const CliResult result = RunCli({(folder / "map.png").string(), "-o",
+                                   (folder / "out.png").string(), "--clock", kClock, "--verify"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(result.out.starts_with((folder / "map.png").string() + ": ")) << result.out;
+  EXPECT_TRUE(result.out.ends_with(" — the shape will show\n")) << result.out;
+
+  // Picture point (x, y) has the level of the map pixel that nearest-neighbour scaling picks.
+  DepthPicture expected;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const int depth = DomeAt(spec, x * spec.width_px / 320, y * spec.height_px / 200);
+      const int level = spec.bit_depth == 1 ? (depth >= kOneBitThreshold ? 15 : 0) : depth;
+      expected.at(x, y) = static_cast<std::int16_t>(level);
+    }
+  RenderSettings settings;
+  settings.clock_hundredths = 3420000;  // kClock
+  ExpectPictureIsScreen(folder / "out.png",
+                        RenderStereogramPicture(PlanesOfPicture(expected), settings));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, PngMapRenderTest,
+    ::testing::Values(MapCase{"grey8_320x200", MapSpec(320, 200, PNG_COLOR_TYPE_GRAY, 8)},
+                      MapCase{"grey16_640x480", MapSpec(640, 480, PNG_COLOR_TYPE_GRAY, 16)},
+                      MapCase{"palette_17x9", MapSpec(17, 9, PNG_COLOR_TYPE_PALETTE, 8)},
+                      MapCase{"grey1_320x200", MapSpec(320, 200, PNG_COLOR_TYPE_GRAY, 1)}),
+    [](const ::testing::TestParamInfo<MapCase>& param_info) {
+      return std::string(param_info.param.name);
+    });
+
+TEST(BatchRunTest, VerifyTellsWhenTheShapeWillNotShow) {
+  TempFolder folder;
+  // Depths beyond what the eyes can fuse: single PCX bytes of 40 are kept as depth 40.
+  folder.Write("DEEP.PCX", PcxOf([](int x, int y) { return DomeDepth(x, y) ? 40 : 0; }));
+  folder.Write("FLAT.PCX", PcxOf([](int, int) { return 0; }));
+  const CliResult result =
+      RunCli({(folder / "DEEP.PCX").string(), (folder / "FLAT.PCX").string(), "-o",
+              (folder / "out").string() + "/", "--verify", "--clock", kClock});
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::string deep = (folder / "DEEP.PCX").string() + ": ";
+  const std::string flat = (folder / "FLAT.PCX").string() +
+                           ": 100.0% of depth points recovered within 1 level — the depth picture "
+                           "is flat: there is no shape\n";
+  ASSERT_TRUE(result.out.starts_with(deep)) << result.out;
+  EXPECT_NE(result.out.find(" — the shape will not show clearly\n"), std::string::npos)
+      << result.out;
+  EXPECT_TRUE(result.out.ends_with(flat)) << result.out;
+}
+
+TEST(BatchRunTest, BadPaletteFileIsRefusedBeforeAnythingIsDrawn) {
+  TempFolder folder;
+  WriteDomePng(folder / "MAP.png");
+  std::vector<std::uint8_t> bright = {0xFD, 0, 0, 0, 0, 96, 0};
+  bright.resize(7 + 96, 20);
+  bright[7 + 40] = 64;  // a level above 63
+  folder.Write("BRIGHT.PAL", bright);
+  folder.Write("TEXT.PAL", "red green blue");
+  const std::pair<const char*, const char*> cases[] = {
+      {"BRIGHT.PAL", "a palette level lies outside 0 to 63 (error 5)"},
+      {"TEXT.PAL",
+       "the palette file is not a memory-image file or is shorter than its header says (error "
+       "54)"},
+      {"NONE.PAL", "no such file"},
+  };
+  for (const auto& [name, reason] : cases) {
+    const CliResult result =
+        RunCli({(folder / "MAP.png").string(), "-o", (folder / "out").string() + "/", "--palette",
+                (folder / name).string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "dotveil-render: " + (folder / name).string() + ": " + reason + "\n");
+    EXPECT_FALSE(folder.Exists("out"));
+  }
+}
+
+TEST(BatchRunTest, UnwritableOutputIsReported) {
+  TempFolder folder;
+  WriteDomePng(folder / "MAP.png");
+  folder.Write("taken", "a file where the folder should be");
+  const CliResult into_file =
+      RunCli({(folder / "MAP.png").string(), "-o", (folder / "taken").string() + "/"});
+  EXPECT_EQ(into_file.status, 1);
+  EXPECT_TRUE(into_file.err.starts_with("dotveil-render: cannot make the folder "))
+      << into_file.err;
+
+  const CliResult no_folder =
+      RunCli({(folder / "MAP.png").string(), "-o", (folder / "none" / "x.png").string()});
+  EXPECT_EQ(no_folder.status, 1);
+  EXPECT_TRUE(no_folder.err.starts_with("dotveil-render: " + (folder / "MAP.png").string() +
+                                        ": cannot write "))
+      << no_folder.err;
+}
+
+TEST(BatchRunTest, CheckJudgesAStereogramAgainstItsDepthPicture) {
+  TempFolder folder;
+  WriteDomePng(folder / "DOME.png");
+  // The dome moved 60 points to the right: another depth picture.
+  WritePng(folder / "MOVED.png", {320, 200, PNG_COLOR_TYPE_GRAY, 8, false, 0,
+                                  [](int x, int y, int) { return DomeDepth(x - 60, y) * 17; }});
+  ASSERT_EQ(RunCli({(folder / "DOME.png").string(), "-o", (folder / "s.png").string()}).status, 0);
+  const std::string stereogram = (folder / "s.png").string();
+
+  const CliResult same = RunCli({"--check", stereogram, (folder / "DOME.png").string()});
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_TRUE(
+      same.out.starts_with(stereogram + " against " + (folder / "DOME.png").string() + ": "));
+  EXPECT_TRUE(same.out.ends_with(" — the shape will show\n")) << same.out;
+
+  const CliResult moved = RunCli({"--check", stereogram, (folder / "MOVED.png").string()});
+  EXPECT_EQ(moved.status, 1);
+  EXPECT_TRUE(moved.out.ends_with(" — the shape will not show clearly\n")) << moved.out;
+
+  // A depth map is not a stereogram: no palette; nor is a palette picture of another size.
+  WritePng(folder / "small.png",
+           {320, 200, PNG_COLOR_TYPE_PALETTE, 8, false, 16, [](int, int, int) { return 0; }});
+  const std::pair<std::string, std::string> refused[] = {
+      {(folder / "DOME.png").string(),
+       "not a PNG with a palette: a stereogram's pixels are colour numbers"},
+      {(folder / "small.png").string(),
+       "the picture is 320 x 200, not the 640 x 480 of a full-screen stereogram"},
+      {(folder / "none.png").string(), "no such file"},
+  };
+  for (const auto& [file, reason] : refused) {
+    const CliResult result = RunCli({"--check", file, (folder / "DOME.png").string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "dotveil-render: " + file + ": " + reason + "\n");
+  }
+}
+
+TEST(BatchRunTest, CommandReturnsTheExitStatus) {
+  const char* bin = std::getenv("DOTVEIL_BIN_DIR");
+  if (!bin) GTEST_SKIP() << "DOTVEIL_BIN_DIR is not set";
+  const std::string command = std::string(bin) + "/dotveil-render --mode 2>/dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
+}  // namespace dotveil::testing
