@@ -46,11 +46,8 @@ ScreenPicture PictureOf(const Screen& screen) {
 
 ScreenPicture RenderStereogramPicture(const DepthPlanes& planes, const RenderSettings& settings) {
   BatchHost host(settings.clock_hundredths);
-  const std::filesystem::path folder =
-      settings.palette_file && settings.palette_file->has_parent_path()
-          ? settings.palette_file->parent_path()
-          : std::filesystem::path(".");
-  Device device(host, folder);
+  // The device touches no file but the palette file.
+  Device device(host, settings.palette_file ? FolderOf(*settings.palette_file) : ".");
   // The table as a fresh program holds it; the pattern writes entries 1 to 15.
   PaletteTable table;
   device.SetScreenMode(ScreenMode::Graphics640x480);

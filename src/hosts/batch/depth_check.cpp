@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "device/rounding.h"
+#include "hosts/batch/stereogram_input.h"
 #include "pattern/pattern_generators.h"
 #include "render/depth_recovery.h"
 
@@ -21,8 +23,6 @@ constexpr int kFirstDrawnColumn = 40;
 constexpr int kLastDrawnColumn = 280;
 constexpr int kFullLastRow = 479;
 constexpr double kScreenRowsPerPictureRow = 2.4;
-constexpr int kScreenWidthPx = 640;
-constexpr int kScreenHeightPx = 480;
 
 void AddPreviewPoints(const DepthPlanes& planes, std::vector<DrawnDepthPoint>& points) {
   for (int x = kFirstDrawnColumn; x <= kLastDrawnColumn; ++x) {
@@ -44,7 +44,7 @@ void AddFullScreenPoints(const DepthPlanes& planes, std::vector<DrawnDepthPoint>
                         ? planes.plane2.at(c, RoundHalfEvenToInt(q - kPictureMiddleRow))
                         : planes.plane1.at(c, RoundHalfEvenToInt(q));
       // The block's lower row of the last block row would lie below the screen.
-      for (int dy = 0; dy < 2 && y + dy < kScreenHeightPx; ++dy)
+      for (int dy = 0; dy < 2 && y + dy < kStereogramHeightPx; ++dy)
         for (int dx = 0; dx < 2; ++dx) points.push_back({x + dx, y + dy, d});
     }
   }
@@ -61,7 +61,7 @@ std::vector<DrawnDepthPoint> DrawnDepthPoints(const DepthPlanes& planes, RenderM
   else
     AddFullScreenPoints(planes, points);
   std::erase_if(points, [](const DrawnDepthPoint& point) {
-    return point.x >= kScreenWidthPx - kPatternStripWidthPx;
+    return point.x >= kStereogramWidthPx - kPatternStripWidthPx;
   });
   return points;
 }
@@ -74,6 +74,8 @@ bool DepthCheck::ShapeShows() const {
 }
 
 DepthCheck CheckStereogram(const Frame& stereogram, const DepthPlanes& planes, RenderMode mode) {
+  if (stereogram.width_px != kStereogramWidthPx || stereogram.height_px != kStereogramHeightPx)
+    throw std::invalid_argument("a stereogram to check is 640 x 480");
   const RecoveredDepth recovered = RecoverDepth(stereogram);
   DepthCheck check;
   for (const DrawnDepthPoint& point : DrawnDepthPoints(planes, mode)) {

@@ -19,10 +19,6 @@ namespace {
 // The base name under which a PCX picture is imported in the temporary folder.
 constexpr const char* kScratchBaseName = "DEPTH";
 
-std::filesystem::path FolderOf(const std::filesystem::path& path) {
-  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-}
-
 std::string LowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

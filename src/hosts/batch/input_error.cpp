@@ -50,4 +50,8 @@ void CheckReadableFile(const std::filesystem::path& path) {
   std::fclose(file);
 }
 
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
 }  // namespace dotveil

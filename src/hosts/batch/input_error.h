@@ -19,4 +19,8 @@ std::string DescribeFileError(const std::string& what, int error_number);
 // Throws InputError unless path names a file that exists and is not a folder.
 void CheckReadableFile(const std::filesystem::path& path);
 
+// The folder a file named on the command line lies in, the current one for a bare name: the
+// device of that file works there, on the bare name.
+std::filesystem::path FolderOf(const std::filesystem::path& path);
+
 }  // namespace dotveil

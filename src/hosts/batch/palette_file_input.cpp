@@ -31,7 +31,7 @@ void ApplyPaletteFile(Device& device, PaletteTable& table, std::string_view name
 void CheckPaletteFile(const std::filesystem::path& path) {
   CheckReadableFile(path);
   BatchHost host;
-  Device device(host, path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+  Device device(host, FolderOf(path));
   device.SetScreenMode(ScreenMode::Graphics640x480);
   PaletteTable table;
   ApplyStandardPalette(device, table);
