@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/app_state.h"
 #include "device/device.h"
@@ -16,5 +18,14 @@ inline constexpr int kMaxChooserEntries = 18;
 // The chosen NAME.EXT (also stored as the current data set file name), or nullopt when nothing
 // was listed (the message has been shown and a key waited for; AppState is unchanged).
 std::optional<std::string> ChooseFile(Device& device, AppState& state, ChooserVariant variant);
+
+// The steps of ChooseFile after the shell command, on their own. ReadListing reads the listing
+// file kListingFileName: its entry lines, the first kMaxChooserEntries of them, or none when it
+// ended without its summary line or named no file.
+std::vector<std::string> ReadListing(Device& device, AppState& state, ChooserVariant variant);
+// NAME.EXT from one listing line ("PICTURE  PCX" gives PICTURE.PCX).
+std::string ListedFileName(std::string_view listing_line, ChooserVariant variant);
+// A blank, the file name, then blanks up to 14 characters.
+std::string ListedDisplayName(std::string_view file_name);
 
 }  // namespace dotveil

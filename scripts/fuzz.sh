@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer with AddressSanitizer and
+# UndefinedBehaviorSanitizer, the whole program instrumented) in build/fuzz and runs each one for
+# FUZZ_SECONDS seconds (default 30) from its seeds and stored regressions, printing its
+# executions per second. FUZZ_TARGETS narrows the run to some targets; FUZZ_PARALLEL runs that
+# many at once (default 1). New inputs go to build/fuzz/corpus, findings to build/fuzz/findings.
+# Skips with a message when clang or its fuzzer runtime is missing. Exit status 1 when a target
+# found a fault.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+seconds="${FUZZ_SECONDS:-30}"
+parallel="${FUZZ_PARALLEL:-1}"
+all_targets="pcx_picture palette_file depth_plane pattern_preview banner title descriptor
+  field_reader keyboard_line listing"
+targets="${FUZZ_TARGETS:-$all_targets}"
+build=build/fuzz
+
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "fuzz.sh: clang++ is not installed; fuzzing skipped"
+  exit 0
+fi
+probe_dir="$(mktemp -d)"
+trap 'rm -rf "$probe_dir"' EXIT
+printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \
+  >"$probe_dir/probe.cpp"
+if ! clang++ -fsanitize=fuzzer,address,undefined "$probe_dir/probe.cpp" -o "$probe_dir/probe" \
+  >/dev/null 2>&1; then
+  echo "fuzz.sh: clang's fuzzer runtime (libclang-rt-14-dev) is missing; fuzzing skipped"
+  exit 0
+fi
+
+echo "== $build: configure and build"
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
+  -DCMAKE_CXX_FLAGS="-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DDOTVEIL_BUILD_FUZZERS=ON -DDOTVEIL_BUILD_SDL=OFF -DDOTVEIL_BUILD_BENCHMARKS=OFF >/dev/null
+# shellcheck disable=SC2086
+cmake --build "$build" -j"$(nproc)" --target $(printf 'fuzz_%s ' $targets) >"$build/build.log" 2>&1 \
+  || { cat "$build/build.log"; exit 1; }
+
+# The longest input worth trying: a whole file of the largest kind the target reads.
+max_len_of() {
+  case "$1" in
+    depth_plane) echo 64647 ;;
+    banner) echo 16589 ;;
+    title) echo 7969 ;;
+    pcx_picture) echo 16384 ;;
+    *) echo 4096 ;;
+  esac
+}
+
+# Runs one target; its log stays in build/fuzz/logs.
+run_target() {
+  local target="$1"
+  local work="$build/corpus/$target" findings="$build/findings/$target"
+  mkdir -p "$work" "$findings/" "$build/logs"
+  local inputs=("$work" "fuzz/corpus/$target")
+  [ -d "fuzz/regressions/$target" ] && inputs+=("fuzz/regressions/$target")
+  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
+    -max_len="$(max_len_of "$target")" -print_final_stats=1 -artifact_prefix="$findings/" \
+    "${inputs[@]}" >"$build/logs/$target.log" 2>&1
+}
+
+# One line per target: executions, executions per second, and whether it found anything.
+report_target() {
+  local target="$1" status="$2" log="$build/logs/$1.log"
+  local runs rate
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)"
+  rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)"
+  if [ "$status" -eq 0 ]; then
+    echo "fuzz $target: ${runs:-?} executions in ${seconds}s, ${rate:-?} execs/s, no findings"
+  else
+    echo "fuzz $target: FOUND A FAULT after ${runs:-?} executions (${rate:-?} execs/s):"
+    grep -E 'ERROR|SUMMARY|: .*(error|broken|unexpected|differs)|Test unit written' "$log" | head -n 20
+  fi
+}
+
+echo "== fuzzing each target for ${seconds}s"
+failed=0
+pending=()
+for target in $targets; do
+  run_target "$target" &
+  pending+=("$!:$target")
+  if [ "${#pending[@]}" -ge "$parallel" ]; then
+    entry="${pending[0]}"
+    pending=("${pending[@]:1}")
+    status=0
+    wait "${entry%%:*}" || status=$?
+    report_target "${entry#*:}" "$status"
+    [ "$status" -eq 0 ] || failed=1
+  fi
+done
+for entry in "${pending[@]}"; do
+  status=0
+  wait "${entry%%:*}" || status=$?
+  report_target "${entry#*:}" "$status"
+  [ "$status" -eq 0 ] || failed=1
+done
+
+if [ "$failed" -ne 0 ]; then
+  echo "fuzz.sh: a fuzz target found a fault; its input is in $build/findings" >&2
+  exit 1
+fi
+echo "fuzz.sh: no findings"
