@@ -60,8 +60,7 @@ void SavePaletteFile(Device& device, const PaletteTable& table) {
   device.SaveMemoryImage(name, bytes, 0, bytes.size());
 }
 
-void LoadPaletteFile(Device& device, PaletteTable& table) {
-  const std::string name = AskPaletteFileName(device);
+void LoadPaletteTable(Device& device, PaletteTable& table, std::string_view file_name) {
   // The file is read into a store that holds any memory image, seeded with the table, and only
   // the table's 96 bytes are taken from it: a longer file cannot overrun the table, and after a
   // shorter one the table's later bytes keep their values. A failed load leaves the table as it
@@ -69,9 +68,13 @@ void LoadPaletteFile(Device& device, PaletteTable& table) {
   const std::span<std::byte> table_bytes = AsBytes(table.words());
   std::vector<std::byte> image(kLargestMemoryImage);
   std::copy(table_bytes.begin(), table_bytes.end(), image.begin());
-  device.LoadMemoryImage(name, image, 0);
+  device.LoadMemoryImage(file_name, image, 0);
   std::copy_n(image.begin(), table_bytes.size(), table_bytes.begin());
   for (int entry = 0; entry < kPaletteTableEntries; ++entry) ShowPaletteEntry(device, table, entry);
+}
+
+void LoadPaletteFile(Device& device, PaletteTable& table) {
+  LoadPaletteTable(device, table, AskPaletteFileName(device));
 }
 
 }  // namespace dotveil

@@ -14,6 +14,9 @@ namespace dotveil {
 std::string PaletteFileName(std::string_view typed_name);
 
 void SavePaletteFile(Device& device, const PaletteTable& table);
+// Loads the named palette file into the table and shows it on attributes 0 to 15: the table
+// takes the data bytes the header announces, at most its own 96; a failed load leaves it as it was.
+void LoadPaletteTable(Device& device, PaletteTable& table, std::string_view file_name);
 void LoadPaletteFile(Device& device, PaletteTable& table);
 
 }  // namespace dotveil

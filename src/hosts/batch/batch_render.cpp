@@ -3,6 +3,7 @@
 #include "hosts/batch/batch_host.h"
 #include "hosts/batch/input_error.h"
 #include "hosts/batch/palette_file_input.h"
+#include "palette/palette_files.h"
 #include "pattern/pattern_generators.h"
 #include "render/stereogram_renderer.h"
 
@@ -13,7 +14,7 @@ namespace {
 void ApplyChosenPalette(Device& device, PaletteTable& table, const RenderSettings& settings) {
   if (settings.palette_file) {
     try {
-      ApplyPaletteFile(device, table, settings.palette_file->filename().string());
+      LoadPaletteTable(device, table, settings.palette_file->filename().string());
     } catch (const DeviceError& failure) {
       throw InputError(
           DescribeFileError("palette file " + settings.palette_file->string(), failure.number()));
