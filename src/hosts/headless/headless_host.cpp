@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <utility>
+#include <variant>
 
 #include "hosts/common/frame_png.h"
 #include "hosts/headless/screen_text.h"
