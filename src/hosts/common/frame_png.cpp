@@ -14,6 +14,8 @@
 #include <string>
 #include <system_error>
 
+#include "hosts/common/replace_file.h"
+
 namespace dotveil {
 
 namespace {
@@ -91,31 +93,12 @@ void WriteFramePng(const Frame& frame, const std::filesystem::path& path) {
     palette[i] = png_color{WidenLevel(frame.palette[i].red), WidenLevel(frame.palette[i].green),
                            WidenLevel(frame.palette[i].blue)};
 
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file)
-    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
-  PngErrorState state{};
-  bool written =
-      WritePngStream(file, frame, palette.data(), static_cast<int>(frame.palette.size()), state);
-  std::string reason = written ? std::string() : std::string(state.text.data());
-  if (std::fflush(file) != 0 && written) {
-    written = false;
-    reason = std::strerror(errno);
-  }
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    reason = std::strerror(errno);
-  }
-  std::error_code error;
-  if (written) {
-    std::filesystem::rename(temporary, path, error);
-    if (!error) return;
-    reason = error.message();
-  }
-  std::filesystem::remove(temporary, error);
-  throw std::runtime_error("cannot write " + path.string() + ": " + reason);
+  WriteFileReplacing(path, [&](std::FILE* file) {
+    PngErrorState state{};
+    const bool written =
+        WritePngStream(file, frame, palette.data(), static_cast<int>(frame.palette.size()), state);
+    return written ? std::string() : std::string(state.text.data());
+  });
 }
 
 }  // namespace dotveil

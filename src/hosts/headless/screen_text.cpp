@@ -1,12 +1,11 @@
 #include "hosts/headless/screen_text.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <stdexcept>
-#include <system_error>
 
 #include "device/cp437.h"
+#include "hosts/common/replace_file.h"
 
 namespace dotveil {
 
@@ -23,26 +22,10 @@ std::string ScreenText(const Screen& screen) {
 
 void WriteScreenText(const Screen& screen, const std::filesystem::path& path) {
   const std::string text = ScreenText(screen);
-  std::filesystem::path temporary = path;
-  temporary += ".tmp";
-  bool written = false;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (out) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      out.close();
-      written = static_cast<bool>(out);
-    }
-  }
-  std::string reason = std::strerror(errno);
-  std::error_code error;
-  if (written) {
-    std::filesystem::rename(temporary, path, error);
-    if (!error) return;
-    reason = error.message();
-  }
-  std::filesystem::remove(temporary, error);
-  throw std::runtime_error("cannot write " + path.string() + ": " + reason);
+  WriteFileReplacing(path, [&](std::FILE* file) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return written ? std::string() : std::string(std::strerror(errno));
+  });
 }
 
 }  // namespace dotveil
