@@ -37,6 +37,7 @@ std::string FaultOf(const Entry& entry, const Outcome& outcome) {
   return {};
 }
 
-std::filesystem::path FuzzSourceDir() { return DOTVEIL_FUZZ_SOURCE_DIR; }
+std::filesystem::path SourceDir() { return DOTVEIL_SOURCE_DIR; }
+std::filesystem::path FuzzSourceDir() { return SourceDir() / "fuzz"; }
 
 }  // namespace dotveil::fuzz

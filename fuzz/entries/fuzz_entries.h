@@ -49,8 +49,9 @@ Outcome RunFieldReader(Bytes input);
 Outcome RunKeyboardLine(Bytes input);
 Outcome RunListing(Bytes input);
 
-// fuzz/ of the source tree: corpus/<name>/ holds the seeds, regressions/<name>/ every input
-// that once broke something.
+// The source tree, and its fuzz/ folder: corpus/<name>/ holds the seeds, regressions/<name>/
+// every input that once broke something.
+std::filesystem::path SourceDir();
 std::filesystem::path FuzzSourceDir();
 
 }  // namespace dotveil::fuzz
