@@ -34,6 +34,10 @@ failed=0
 build_and_test build/test -DCMAKE_BUILD_TYPE=Debug -DDOTVEIL_WERROR=ON || failed=1
 build_and_test build/sanitize -DCMAKE_BUILD_TYPE=Debug -DDOTVEIL_SANITIZE=ON -DDOTVEIL_WERROR=ON \
   || failed=1
+# The long session under valgrind, then each fuzz target for a short while (both skip with a
+# message where their tools are missing).
+scripts/long-session-valgrind.sh build/test || failed=1
+scripts/fuzz.sh || failed=1
 
 if [ "$failed" -ne 0 ]; then
   echo "test.sh: some tests failed" >&2

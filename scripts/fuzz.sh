@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer, the whole program instrumented) in build/fuzz and runs each one for
 # FUZZ_SECONDS seconds (default 30) from its seeds and stored regressions, printing its
 # executions per second. FUZZ_TARGETS narrows the run to some targets; FUZZ_PARALLEL runs that
-# many at once (default 1). New inputs go to build/fuzz/corpus, findings to build/fuzz/findings.
+# many at once (default a third of the cores, at most 5). New inputs go to build/fuzz/corpus, findings to build/fuzz/findings.
 # Skips with a message when clang or its fuzzer runtime is missing. Exit status 1 when a target
 # found a fault.
 set -euo pipefail
@@ -11,7 +11,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 seconds="${FUZZ_SECONDS:-30}"
-parallel="${FUZZ_PARALLEL:-1}"
+cores="$(nproc)"
+default_parallel=$((cores / 3 < 1 ? 1 : cores / 3 > 5 ? 5 : cores / 3))
+parallel="${FUZZ_PARALLEL:-$default_parallel}"
 all_targets="pcx_picture palette_file depth_plane pattern_preview banner title descriptor
   field_reader keyboard_line listing"
 targets="${FUZZ_TARGETS:-$all_targets}"
