@@ -106,7 +106,9 @@ int UniqueFd::Release() {
 }
 
 UniqueFd OpenForReading(const fs::path& path, bool create) {
-  const int flags = O_RDONLY | O_CLOEXEC | (create ? O_CREAT : 0);
+  // Without waiting: opening a named pipe for reading would wait for a writer forever. On a
+  // regular file the flag changes nothing.
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
   UniqueFd fd(open(path.c_str(), flags, kNewFileMode));
   if (fd.get() < 0) {
     const int system_error = errno;
@@ -116,7 +118,8 @@ UniqueFd OpenForReading(const fs::path& path, bool create) {
   }
   struct stat status {};
   if (fstat(fd.get(), &status) != 0) Fail(OpenErrorNumber(errno));
-  if (S_ISDIR(status.st_mode)) Fail(error_number::kAccessDenied);
+  // A directory, pipe, device or socket is no file to read.
+  if (!S_ISREG(status.st_mode)) Fail(error_number::kAccessDenied);
   return fd;
 }
 

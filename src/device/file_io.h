@@ -37,7 +37,8 @@ class UniqueFd {
 };
 
 // Opens an existing file for reading (create: makes a missing one, empty). Errors: 53 for a
-// missing file (76 when its folder is missing too), 75 for a directory or denied access.
+// missing file (76 when its folder is missing too), 75 for denied access or anything that is
+// not a regular file (a directory, a named pipe, a device).
 UniqueFd OpenForReading(const std::filesystem::path& path, bool create);
 // Reads up to bytes.size() bytes from offset on; fewer only at the end of the file.
 std::size_t ReadAtOffset(int fd, std::span<std::byte> bytes, std::int64_t offset);

@@ -4,6 +4,7 @@
 // typed file names that reach outside the folder or are no names at all. Under the sanitizer
 // build a read or write beyond a store fails the test as well.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "depth/pcx_reader.h"
 #include "device/device.h"
 #include "palette/palette_files.h"
+#include "render/stereogram_renderer.h"
 #include "support/memory_image_bytes.h"
 #include "support/temp_folder.h"
 #include "support/test_host.h"
@@ -269,6 +271,44 @@ TEST_F(BadInputTest, BlockImagesClaimingMoreThanTheirStoreOrTheScreenAreRefused)
   }
 }
 
+// --- Depth planes of wild values -----------------------------------------------------------
+
+struct PlaneCase {
+  const char* name;
+  std::function<std::int16_t(int column, int row)> value;
+};
+
+// A plane file may hold any 16-bit values; both renderings must draw them within the screen.
+TEST_F(BadInputTest, DepthPlanesOfAnyValuesAreDrawnWithinTheScreen) {
+  const PlaneCase cases[] = {
+      {"Largest", [](int, int) -> std::int16_t { return 32767; }},
+      {"Smallest", [](int, int) -> std::int16_t { return -32768; }},
+      {"Alternating", [](int c, int r) -> std::int16_t { return (c + r) % 2 ? 32767 : -32768; }},
+      {"SingleBytePixels",
+       [](int c, int) -> std::int16_t { return static_cast<std::int16_t>(c % 192); }},
+      {"JustPastTheEdges",
+       [](int c, int) -> std::int16_t {
+         return static_cast<std::int16_t>(c < 160 ? -c - 1 : 640 - c);
+       }},
+  };
+  for (const PlaneCase& c : cases) {
+    DepthPlane plane;
+    for (int row = 0; row < kPlaneRows; ++row)
+      for (int column = 0; column < kPlaneColumns; ++column)
+        plane.at(column, row) = c.value(column, row);
+    for (const auto render : {RenderFullScreen, RenderPreview}) {
+      SCOPED_TRACE(c.name);
+      device_.SetScreenMode(ScreenMode::Text80x25);
+      device_.SetScreenMode(ScreenMode::Graphics640x480);
+      for (int x = 0; x < 640; ++x) device_.DrawLine(x, 0, x, 479, x % 16, LineShape::Line);
+      render(device_, plane, plane);
+      const Frame frame = device_.screen().CurrentFrame();
+      EXPECT_TRUE(std::all_of(frame.pixels.begin(), frame.pixels.end(),
+                              [](std::uint8_t colour) { return colour < 16; }));
+    }
+  }
+}
+
 // --- Descriptors ----------------------------------------------------------------------------
 
 constexpr const char* kKept = "(kept)";
@@ -435,6 +475,28 @@ TEST_F(BadInputTest, LinksLeadingOutOfTheFolderAreNotFollowed) {
   device_.RunShellCommand("dir *.PCX>temp.tmp");
   const Bytes listing = folder_.Read("temp.tmp");
   EXPECT_EQ(std::string(listing.begin(), listing.end()).find("NEW"), std::string::npos);
+}
+
+// A named pipe in the folder is no file to read: opening it for reading would wait for a
+// writer forever, so it is refused at once, whichever way the program reads.
+TEST_F(BadInputTest, ANamedPipeIsRefusedWithoutWaiting) {
+  for (const char* name : {"PIPE.PAL", "PIPE.PCX", "PIPE.RDS"})
+    ASSERT_EQ(mkfifo((folder_ / name).c_str(), 0600), 0);
+  std::vector<std::byte> store(96);
+  EXPECT_EQ(ErrorOf([&] { device_.LoadMemoryImage("PIPE.PAL", store, 0); }),
+            error_number::kAccessDenied);
+  EXPECT_EQ(ErrorOf([&] { ShowPcxPicture(device_, "PIPE.PCX"); }), error_number::kAccessDenied);
+  DataSet set;
+  EXPECT_EQ(ErrorOf([&] { ReadDataSetDescriptor(device_, "PIPE.RDS", set); }),
+            error_number::kAccessDenied);
+  device_.SetScreenMode(ScreenMode::Graphics640x480);
+  PaletteTable table;
+  host_.QueueText("pipe.pal\r");
+  EXPECT_EQ(ErrorOf([&] { LoadPaletteFile(device_, table); }), error_number::kAccessDenied);
+  // Nor is it offered by the listing.
+  device_.RunShellCommand("dir *.PCX>temp.tmp");
+  const Bytes listing = folder_.Read("temp.tmp");
+  EXPECT_EQ(std::string(listing.begin(), listing.end()).find("PIPE"), std::string::npos);
 }
 
 }  // namespace
