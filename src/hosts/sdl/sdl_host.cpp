@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
 #include "hosts/common/local_clock.h"
 #include "hosts/sdl/sdl_bell.h"
 #include "hosts/sdl/sdl_error.h"
@@ -29,7 +33,21 @@ SdlHost::SdlHost() : window_(std::make_unique<SdlWindow>()), bell_(std::make_uni
 
 SdlHost::~SdlHost() = default;
 
-void SdlHost::Present(const Frame& frame) { window_->Show(frame); }
+void SdlHost::Present(const Frame& frame) {
+  shown_.Keep(frame);
+  window_->Show(frame);
+  present_stats_.CountPresent();
+}
+
+void SdlHost::SaveShownPicture() {
+  if (shown_.empty()) return;
+  try {
+    const std::string name = SaveScreenPicture(shown_.view(), std::filesystem::current_path());
+    std::cout << "dotveil: saved the screen as " << name << '\n' << std::flush;
+  } catch (const std::runtime_error& failure) {  // a file system error among them
+    std::cerr << "dotveil: cannot save the screen: " << failure.what() << '\n' << std::flush;
+  }
+}
 
 void SdlHost::PumpEvents(KeyQueue& keys) {
   SDL_Event event;
@@ -60,6 +78,9 @@ void SdlHost::Handle(const SDL_Event& event, KeyQueue& keys) {
     case SDL_KEYDOWN:
       if (IsFullScreenToggle(event.key.keysym)) {
         if (!event.key.repeat) window_->ToggleFullScreen();
+      } else if (IsScreenPictureKey(event.key.keysym)) {
+        // Taken out of the key stream like F10: the program never sees it, and no bell.
+        if (!event.key.repeat) SaveShownPicture();
       } else if (const std::optional<Key> key = KeyFromKeyDown(event.key.keysym)) {
         keys.Push(*key);
       }

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "device/host.h"
+#include "hosts/sdl/present_stats.h"
+#include "hosts/sdl/screen_picture.h"
 
 union SDL_Event;
 
@@ -45,10 +47,14 @@ class SdlHost : public Host {
 
  private:
   void Handle(const SDL_Event& event, KeyQueue& keys);
+  // Print Screen: the picture on show saved as the next DOTVnnnn.PNG in the current directory.
+  void SaveShownPicture();
 
   SdlVideo video_;  // first in, last out: the window and bell need SDL running
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<SdlBell> bell_;
+  ShownFrame shown_;
+  PresentStats present_stats_;
   bool window_closed_ = false;
 };
 

@@ -72,7 +72,7 @@ const std::array<KeyByScancode, 10>& KeypadCursorKeys() {
 }  // namespace
 
 std::optional<Key> KeyFromKeyDown(const SDL_Keysym& keysym) {
-  if (IsFullScreenToggle(keysym)) return std::nullopt;
+  if (IsFullScreenToggle(keysym) || IsScreenPictureKey(keysym)) return std::nullopt;
   if ((keysym.mod & KMOD_NUM) == 0)
     for (const KeyByScancode& entry : KeypadCursorKeys())
       if (keysym.scancode == entry.code) return entry.key;
@@ -84,6 +84,8 @@ std::optional<Key> KeyFromKeyDown(const SDL_Keysym& keysym) {
 bool IsFullScreenToggle(const SDL_Keysym& keysym) {
   return (keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER) && (keysym.mod & KMOD_ALT);
 }
+
+bool IsScreenPictureKey(const SDL_Keysym& keysym) { return keysym.sym == SDLK_PRINTSCREEN; }
 
 std::string TextInputKeys(std::string_view utf8_text) { return Utf8ToCp437(utf8_text); }
 

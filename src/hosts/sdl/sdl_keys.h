@@ -19,6 +19,9 @@ std::optional<Key> KeyFromKeyDown(const SDL_Keysym& keysym);
 // True for the window's own shortcut, Alt+Enter (full screen on and off).
 bool IsFullScreenToggle(const SDL_Keysym& keysym);
 
+// True for Print Screen, which the window host keeps for itself (a picture of the screen).
+bool IsScreenPictureKey(const SDL_Keysym& keysym);
+
 // The keys of a text input event: each character that code page 437 has.
 std::string TextInputKeys(std::string_view utf8_text);
 

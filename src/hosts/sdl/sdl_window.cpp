@@ -36,8 +36,11 @@ SdlWindow::SdlWindow() {
   // Presenting never waits for the display: the program's timing is its own.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   const SDL_Point size = FirstWindowSize();
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                             size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Hidden until the renderer exists: a renderer may replace the window it is given by one of
+  // another kind, and the user would see the first one flash up and go.
+  window_ =
+      SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_) throw SdlError("cannot open the window");
   SDL_SetWindowMinimumSize(window_, kMinimumWidthPx, kMinimumHeightPx);
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -46,6 +49,7 @@ SdlWindow::SdlWindow() {
     SDL_DestroyWindow(window_);
     throw SdlError("cannot draw in the window");
   }
+  SDL_ShowWindow(window_);
   Redraw();
 }
 

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Runs the window tests: starts an X server of their own (Xvfb on the first free display from
+# :87 on), runs the test binary on it and stops the server again.
+#   run_window_tests.sh TEST_BINARY BIN_DIR DATA_DIR [gtest options...]
+# Exits 77 (skipped) when a tool the tests need is missing, after running the tests that need
+# no X server.
+set -uo pipefail
+
+if [ $# -lt 3 ]; then
+  echo "usage: run_window_tests.sh TEST_BINARY BIN_DIR DATA_DIR [gtest options...]" >&2
+  exit 2
+fi
+# The programs run in folders of their own: every path made absolute.
+test_binary="$(realpath -m "$1")"
+bin_dir="$(realpath -m "$2")"
+data_dir="$(realpath -m "$3")"
+shift 3
+
+export DOTVEIL_BIN_DIR="$bin_dir"
+export DOTVEIL_DATA_DIR="$data_dir"
+
+missing=()
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+for program in "$bin_dir/dotveil" "$bin_dir/dotveil-headless" "$test_binary"; do
+  [ -x "$program" ] || missing+=("$program")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "window tests: missing ${missing[*]} (Debian packages xvfb, xdotool, imagemagick)"
+  echo "window tests: running only the tests that need no X server"
+  env -u DISPLAY -u DOTVEIL_WINDOW_TESTS_DISPLAY "$test_binary" "$@" || exit 1
+  exit 77
+fi
+
+# The screen is large enough for the first window at twice the 640 x 480 size.
+screen_size="1600x1200x24"
+work="$(mktemp -d "${TMPDIR:-/tmp}/dotveil-window-tests.XXXXXX")"
+server_pid=""
+cleanup() {
+  if [ -n "$server_pid" ]; then
+    kill "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Tries displays from :87 on until a server of ours answers on one.
+display=""
+for number in $(seq 87 150); do
+  if [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; then
+    continue
+  fi
+  Xvfb ":$number" -screen 0 "$screen_size" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 1 200); do
+    if ! kill -0 "$server_pid" 2>/dev/null; then
+      break
+    fi
+    if DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
+      display=":$number"
+      break
+    fi
+    sleep 0.05
+  done
+  if [ -n "$display" ]; then
+    break
+  fi
+  # Taken meanwhile, or the server did not come up: on to the next number.
+  kill "$server_pid" 2>/dev/null
+  wait "$server_pid" 2>/dev/null
+  server_pid=""
+done
+if [ -z "$display" ]; then
+  echo "window tests: could not start Xvfb on any display from :87 to :150" >&2
+  cat "$work/xvfb.log" >&2
+  exit 1
+fi
+echo "window tests: Xvfb $screen_size on $display"
+
+export DISPLAY="$display"
+export DOTVEIL_WINDOW_TESTS_DISPLAY="$display"
+# No input method between the keyboard and the window.
+unset XMODIFIERS GTK_IM_MODULE QT_IM_MODULE SDL_IM_MODULE
+"$test_binary" "$@"
