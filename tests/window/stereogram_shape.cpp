@@ -1,7 +1,11 @@
 #include "stereogram_shape.h"
 
-#include "device/frame.h"
-#include "render/depth_recovery.h"
+#include <unordered_map>
+
+#include "depth/data_set_files.h"
+#include "device/device.h"
+#include "render/stereogram_renderer.h"
+#include "support/test_host.h"
 
 namespace dotveil::testing {
 
@@ -10,52 +14,62 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr int kStripWidth = 80;
-
-std::vector<bool> RowsRepeatingEveryStrip(const ScreenColours& colours) {
-  std::vector<bool> rows(kHeight, true);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = kStripWidth; x < kWidth && rows[y]; ++x)
-      rows[y] = colours[y * kWidth + x] == colours[y * kWidth + x - kStripWidth];
-  return rows;
-}
+constexpr int kBitsPerRun = 4;  // colour numbers 0 to 15 of the 640 x 480 screen
+constexpr int kRuns = 5;        // 20 bits cover the 307200 pixel numbers
+// A drawing of a real shape moves at least this many pixels.
+constexpr int kMinimumMovedPixels = 1000;
 
 }  // namespace
 
-::testing::AssertionResult SameStereogramShape(const ScreenColours& window,
-                                               const StoredPng& reference) {
-  if (reference.width_px != kWidth || reference.height_px != kHeight)
-    return ::testing::AssertionFailure() << "the headless stereogram is not 640 x 480";
-  if (window.size() != reference.pixels.size())
-    return ::testing::AssertionFailure() << "the window's screen is not 640 x 480";
-  const std::vector<bool> window_rows = RowsRepeatingEveryStrip(window);
-  const std::vector<bool> reference_rows = RowsRepeatingEveryStrip(reference.pixels);
-  int shape_rows = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    if (window_rows[y] != reference_rows[y])
-      return ::testing::AssertionFailure()
-             << "row " << y << (window_rows[y] ? " repeats" : " does not repeat")
-             << " every 80 columns in the window, but"
-             << (reference_rows[y] ? " repeats" : " does not") << " in the headless picture";
-    shape_rows += reference_rows[y] ? 0 : 1;
+std::vector<std::int32_t> DrawnFrom(const std::filesystem::path& folder,
+                                    const std::string& data_set_base, Rendering rendering) {
+  TestHost host;
+  Device device(host, folder);
+  device.SetScreenMode(ScreenMode::Graphics640x480);
+  const DepthPlane plane1 = LoadDepthPlane(device, data_set_base + ".d1");
+  const DepthPlane plane2 = LoadDepthPlane(device, data_set_base + ".d2");
+  std::vector<std::int32_t> sources(static_cast<std::size_t>(kWidth) * kHeight, 0);
+  for (int run = 0; run < kRuns; ++run) {
+    const int shift = run * kBitsPerRun;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        device.screen().PlotPixel(x, y, ((y * kWidth + x) >> shift) & 15);
+    if (rendering == Rendering::FullScreen)
+      RenderFullScreen(device, plane1, plane2);
+    else
+      RenderPreview(device, plane1, plane2);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        sources[static_cast<std::size_t>(y) * kWidth + x] |= device.screen().ReadPixel(x, y)
+                                                             << shift;
   }
-  if (shape_rows == 0) return ::testing::AssertionFailure() << "no shape was drawn";
+  return sources;
+}
 
-  const RecoveredDepth window_depth = RecoverDepth(window, kWidth, kHeight);
-  const RecoveredDepth reference_depth = RecoverDepth(reference.pixels, kWidth, kHeight);
-  long long shape_points = 0;
-  long long agreeing = 0;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      if (window_depth.at(x, y) == 0 && reference_depth.at(x, y) == 0) continue;
-      ++shape_points;
-      agreeing += window_depth.at(x, y) == reference_depth.at(x, y) ? 1 : 0;
-    }
-  const double agreement =
-      shape_points ? static_cast<double>(agreeing) / static_cast<double>(shape_points) : 0;
-  if (agreement < kMinimumDepthAgreement)
-    return ::testing::AssertionFailure() << "the recovered depths agree on " << agreeing << " of "
-                                         << shape_points << " shape points only";
-  return ::testing::AssertionSuccess() << agreement;
+::testing::AssertionResult IsStereogramOver(const ScreenColours& picture,
+                                            const std::vector<std::int32_t>& drawn_from) {
+  if (picture.size() != drawn_from.size())
+    return ::testing::AssertionFailure() << "the picture is not of the 640 x 480 screen";
+  // The first pixel seen for each pattern cell: the cell's colour and where it showed.
+  std::unordered_map<std::int32_t, std::int32_t> first_of_cell;
+  int moved = 0;
+  for (std::int32_t at = 0; at < static_cast<std::int32_t>(picture.size()); ++at) {
+    const std::int32_t source = drawn_from[static_cast<std::size_t>(at)];
+    moved += source != at ? 1 : 0;
+    const std::int32_t cell = source / kWidth * kStripWidth + source % kWidth % kStripWidth;
+    const auto [first, inserted] = first_of_cell.try_emplace(cell, at);
+    if (inserted) continue;
+    const std::uint8_t expected = picture[static_cast<std::size_t>(first->second)];
+    const std::uint8_t shown = picture[static_cast<std::size_t>(at)];
+    if (shown != expected)
+      return ::testing::AssertionFailure()
+             << "pixel (" << at % kWidth << ", " << at / kWidth << ") shows colour " << int{shown}
+             << ", but pixel (" << first->second % kWidth << ", " << first->second / kWidth
+             << "), drawn from the same pattern cell, shows colour " << int{expected};
+  }
+  if (moved < kMinimumMovedPixels)
+    return ::testing::AssertionFailure() << "the drawing moved only " << moved << " pixels";
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace dotveil::testing

@@ -1,29 +1,33 @@
-// A stereogram drawn in the window against the one the headless run drew from the same data set.
-// The two patterns differ (each is seeded from the clock), so the pictures are compared by what
-// the drawing makes of any pattern: rows the drawing left alone repeat every 80 columns, and the
-// shape shows as the depth that the repeat distance gives back.
+// A stereogram drawn in the window, judged without knowing its pattern. The pattern differs from
+// any other run's (it is seeded from the clock), but the drawing only moves pattern pixels
+// about: which pixel of the pattern ends where follows from the data set alone. So every window
+// pixel that the drawing filled from the same pattern cell (the same row, the same column of the
+// 80-column strip) must show the same colour. A window that showed the bare pattern, another
+// shape, or a shape at another depth breaks this in many places.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
-
-#include "hosts/png_reader.h"
 
 namespace dotveil::testing {
 
 // Colour numbers of the 640 x 480 screen, row by row.
 using ScreenColours = std::vector<std::uint8_t>;
 
-// Of points where either picture's recovered depth is not 0, the share that must agree. The
-// rest lie where a random pattern happens to repeat by chance or at the shape's edges.
-inline constexpr double kMinimumDepthAgreement = 0.9;
+enum class Rendering { FullScreen, Preview };
 
-// The same rows repeat every 80 columns in both pictures, at least one does not (a shape was
-// drawn), and the depths recovered from both agree on at least kMinimumDepthAgreement of the
-// shape's points.
-::testing::AssertionResult SameStereogramShape(const ScreenColours& window,
-                                               const StoredPng& reference);
+// For each pixel of the 640 x 480 screen, the number (y x 640 + x) of the pixel of the pattern
+// whose colour the drawing of the data set SPHERE in folder leaves there. Worked out by the
+// program's own renderer, run over screens that hold the pixel numbers four bits at a time.
+std::vector<std::int32_t> DrawnFrom(const std::filesystem::path& folder,
+                                    const std::string& data_set_base, Rendering rendering);
+
+// Every group of pixels drawn from one pattern cell shows one colour, and the drawing moved
+// pixels (the check is not the bare pattern's).
+::testing::AssertionResult IsStereogramOver(const ScreenColours& picture,
+                                            const std::vector<std::int32_t>& drawn_from);
 
 }  // namespace dotveil::testing

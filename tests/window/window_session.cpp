@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
 
 namespace dotveil::testing {
@@ -45,6 +46,8 @@ void FillFolder(const TempFolder& folder, const FolderContents& contents) {
     for (std::string_view sample : kSamples)
       fs::copy_file(ProgramDataDir() / "samples" / sample, folder / sample,
                     fs::copy_options::overwrite_existing);
+  for (const fs::path& file : contents.files)
+    fs::copy_file(file, folder / file.filename().string(), fs::copy_options::overwrite_existing);
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -96,6 +99,14 @@ WindowSession::~WindowSession() { process_->Kill(); }
 std::string WindowSession::out() const { return ReadFile(streams_ / "out"); }
 std::string WindowSession::err() const { return ReadFile(streams_ / "err"); }
 
+std::string WindowSession::program_err() const {
+  std::istringstream lines(err());
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (!line.starts_with("CRITICAL: ")) kept += line + "\n";
+  return kept;
+}
+
 ::testing::AssertionResult WindowSession::WaitForWindow() {
   const auto deadline = std::chrono::steady_clock::now() + kWindowTimeout;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -117,9 +128,13 @@ void WindowSession::Press(const std::vector<std::string>& keys) {
                                       WindowText(window_), "--delay", std::string(kKeyDelayMs)};
   command.insert(command.end(), keys.begin(), keys.end());
   const ToolResult result = RunTool(command);
-  // A key that ends the program (F10) leaves xdotool no window for the key's release; the
-  // program is then on its way out.
+  // A key that ends the program (F10) leaves xdotool no window for the key's release, and it
+  // stops with the key still held down on the server, where it would repeat into the next
+  // window: released here. The program is then on its way out.
   if (result.exit_code != 0) {
+    std::vector<std::string> release = {"xdotool", "keyup"};
+    release.insert(release.end(), keys.begin(), keys.end());
+    RunTool(release);
     EXPECT_FALSE(process_->WaitForExit(kWindowGoneTimeout) == std::nullopt && process_->running())
         << "xdotool key failed: " << result.err;
   }
@@ -132,9 +147,13 @@ void WindowSession::Type(const std::string& text) {
 }
 
 void WindowSession::Resize(int width_px, int height_px) {
-  const ToolResult result = RunTool({"xdotool", "windowsize", WindowText(window_),
-                                     std::to_string(width_px), std::to_string(height_px)});
-  EXPECT_EQ(result.exit_code, 0) << "xdotool windowsize failed: " << result.err;
+  // To the top left corner first, so that the window stays whole on the screen (a capture
+  // shows only what is on the screen).
+  const ToolResult moved = RunTool({"xdotool", "windowmove", WindowText(window_), "0", "0"});
+  EXPECT_EQ(moved.exit_code, 0) << "xdotool windowmove failed: " << moved.err;
+  const ToolResult sized = RunTool({"xdotool", "windowsize", WindowText(window_),
+                                    std::to_string(width_px), std::to_string(height_px)});
+  EXPECT_EQ(sized.exit_code, 0) << "xdotool windowsize failed: " << sized.err;
 }
 
 std::string WindowSession::CaptureBytes() const {

@@ -29,8 +29,9 @@ inline constexpr std::chrono::milliseconds kScreenTimeout = 20s;
 
 // What goes into a session's folder before the program starts.
 struct FolderContents {
-  bool program_data = true;  // the banner, title and pattern files
-  bool samples = false;      // the sample PCX depth pictures
+  bool program_data = true;                  // the banner, title and pattern files
+  bool samples = false;                      // the sample PCX depth pictures
+  std::vector<std::filesystem::path> files;  // more files to copy in
 };
 void FillFolder(const TempFolder& folder, const FolderContents& contents);
 
@@ -70,6 +71,8 @@ class WindowSession {
   std::filesystem::path bell_file() const { return folder_ / "bell.raw"; }
   std::string out() const;
   std::string err() const;
+  // Standard error without the two lines with which SDL's disk audio driver announces itself.
+  std::string program_err() const;
 
   // Waits for the program's window to be on the screen; fails the test after kWindowTimeout.
   ::testing::AssertionResult WaitForWindow();
@@ -79,6 +82,7 @@ class WindowSession {
   // (Return, Escape, BackSpace, Down, F10, Print, alt+Return, x, ...), and text typed key by key.
   void Press(const std::vector<std::string>& keys);
   void Type(const std::string& text);
+  // Moves the window to the screen's top left corner and gives it this size.
   void Resize(int width_px, int height_px);
 
   // The window as it is on the screen now; nullopt when it cannot be read.
