@@ -79,6 +79,13 @@ if [ -z "$display" ]; then
 fi
 echo "window tests: Xvfb $screen_size on $display"
 
+# Captures of the window that failed a check are kept here (as PPM pictures).
+if [ -z "${DOTVEIL_WINDOW_FAILURES:-}" ]; then
+  export DOTVEIL_WINDOW_FAILURES="$PWD/window-failures"
+  rm -rf "$DOTVEIL_WINDOW_FAILURES"
+fi
+mkdir -p "$DOTVEIL_WINDOW_FAILURES"
+
 export DISPLAY="$display"
 export DOTVEIL_WINDOW_TESTS_DISPLAY="$display"
 # No input method between the keyboard and the window.

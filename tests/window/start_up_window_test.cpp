@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "session_plan.h"
+#include "window_pixel_probe.h"
 #include "window_session.h"
 #include "window_test.h"
 
@@ -48,23 +49,38 @@ SessionPlan::WindowAction PrintScreenSaves(const std::string& file, const std::s
 
 TEST_F(StartUpWindowTest, TitleMenuKeysAboutPrintScreenAndF10) {
   std::vector<double> key_to_picture_ms;
-  SessionPlan plan;
-  std::chrono::steady_clock::time_point pressed{};
-  auto press_timed = [&pressed](const std::string& key) {
-    return [key, &pressed](WindowSession& window, const HeadlessRun&) {
-      pressed = std::chrono::steady_clock::now();
+  // A key of the menu, timed to the moment the window's pixel at (x, y) of the screen turns to
+  // the colour that the snap shows there; then the whole screen is compared.
+  auto timed_key = [&key_to_picture_ms](const std::string& key, int screen_x, int screen_y) {
+    return [&key_to_picture_ms, key, screen_x, screen_y](WindowSession& window,
+                                                         const StoredPng& expected) {
+      const std::optional<RgbPicture> before = window.Capture();
+      if (!before) return ::testing::AssertionFailure() << "the window cannot be read";
+      const Rect place = ScreenRectInWindow(before->width_px, before->height_px, expected.width_px);
+      const int x = place.x + (2 * screen_x + 1) * place.width_px / (2 * expected.width_px);
+      const int y = place.y + (2 * screen_y + 1) * place.height_px / (2 * expected.height_px);
+      const PngColour wanted =
+          expected.palette[expected.pixels[static_cast<std::size_t>(screen_y) * expected.width_px +
+                                           screen_x]];
+      if (before->at(x, y) == wanted)
+        return ::testing::AssertionFailure() << "the probed pixel shows its new colour already";
+      WindowPixelProbe probe;
+      const auto pressed = std::chrono::steady_clock::now();
       window.Press({XdotoolKeyName(key)});
+      const auto deadline = pressed + kScreenTimeout;
+      while (probe.Read(window.window(), x, y) != wanted) {
+        if (std::chrono::steady_clock::now() > deadline)
+          return ::testing::AssertionFailure() << "the probed pixel never changed";
+        std::this_thread::sleep_for(1ms);
+      }
+      key_to_picture_ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed)
+              .count());
+      return window.WaitForScreen(expected);
     };
   };
-  auto picture_timed = [&pressed, &key_to_picture_ms](WindowSession& window,
-                                                      const StoredPng& expected) {
-    ::testing::AssertionResult shown = window.WaitForScreen(expected);
-    key_to_picture_ms.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed)
-            .count());
-    return shown;
-  };
 
+  SessionPlan plan;
   plan.Check("title.png",
              [](WindowSession& window, const StoredPng& expected) {
                ::testing::AssertionResult shown = window.WaitForScreen(expected);
@@ -75,9 +91,10 @@ TEST_F(StartUpWindowTest, TitleMenuKeysAboutPrintScreenAndF10) {
                                  "ms");
                return shown;
              })
+      .InWindow(PrintScreenSaves("DOTV0001.PNG", "title.png"))
       .Keys({"Enter"})
       .Expect("menu.png")
-      .InWindow([](WindowSession& window, const HeadlessRun&) {
+      .InWindow([](WindowSession& window, const HeadlessRun& reference) {
         const std::chrono::milliseconds before = window.process().CpuTime();
         std::this_thread::sleep_for(kIdleMeasurement);
         const std::chrono::milliseconds used = window.process().CpuTime() - before;
@@ -85,25 +102,31 @@ TEST_F(StartUpWindowTest, TitleMenuKeysAboutPrintScreenAndF10) {
             static_cast<double>(used.count()) /
             static_cast<double>(std::chrono::milliseconds(kIdleMeasurement).count());
         ReportMeasurement("processor time while the menu waits", share * 100, "% of one core");
+        // What the key timings below include besides the program: one look at the window.
+        const auto look_started = std::chrono::steady_clock::now();
+        EXPECT_TRUE(window.WaitForScreen(reference.Snap("menu.png")));
+        ReportMeasurement("one capture and comparison of the window",
+                          std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - look_started)
+                              .count(),
+                          "ms");
         EXPECT_LE(share, kMaxIdleCpuShare)
             << "the menu used " << used.count() << " ms of processor time in 10 s of waiting";
-      })
-      .Expect("menu.png");
-  // Down and up again, each picture timed from its key.
+      });
+  // Down and up again, each timed from its key to the highlight box's top edge (screen pixel
+  // (100, 159)) going dark or light.
   for (int round = 0; round < 3; ++round) {
-    plan.InWindow(press_timed("Down"))
-        .InScript("key Down")
-        .Check("menu_load.png", picture_timed)
-        .InWindow(press_timed("Up"))
+    plan.InScript("key Down")
+        .Check("menu_load.png", timed_key("Down", 100, 159))
         .InScript("key Up")
-        .Check("menu.png", picture_timed);
+        .Check("menu.png", timed_key("Up", 100, 159));
   }
-  plan.InWindow(PrintScreenSaves("DOTV0001.PNG", "menu.png"))
+  plan.InWindow(PrintScreenSaves("DOTV0002.PNG", "menu.png"))
       .InWindow([](WindowSession& window, const HeadlessRun&) {
         // A picture of that number under another case counts as taken.
-        window.folder().Write("dotv0002.png", "not a picture");
+        window.folder().Write("dotv0003.png", "not a picture");
       })
-      .InWindow(PrintScreenSaves("DOTV0003.PNG", "menu.png"))
+      .InWindow(PrintScreenSaves("DOTV0004.PNG", "menu.png"))
       // Four keys at once: the highlight ends on About only if none was dropped.
       .Keys({"Down", "Down", "Down", "Down"})
       .Expect("menu_about_item.png")
@@ -113,7 +136,7 @@ TEST_F(StartUpWindowTest, TitleMenuKeysAboutPrintScreenAndF10) {
       .Expect("menu.png")
       .Keys({"Down", "Down", "Down", "Down", "Enter"})
       .Expect("about.png")
-      .InWindow(PrintScreenSaves("DOTV0004.PNG", "about.png"))
+      .InWindow(PrintScreenSaves("DOTV0005.PNG", "about.png"))
       .Keys({"x"})
       .Expect("menu.png")
       .Keys({"F10"});
@@ -126,20 +149,21 @@ TEST_F(StartUpWindowTest, TitleMenuKeysAboutPrintScreenAndF10) {
   ASSERT_TRUE(window.WaitForWindow());
   ASSERT_TRUE(plan.Play(window, reference));
   EXPECT_EQ(window.WaitForExit(), 0) << window.err();
-  EXPECT_EQ(ReadFile(window.folder() / "dotv0002.png"), "not a picture");
+  EXPECT_EQ(ReadFile(window.folder() / "dotv0003.png"), "not a picture");
   EXPECT_FALSE(std::filesystem::exists(window.bell_file()))
       << "the bell sounded (Print Screen must not ring it)";
   EXPECT_EQ(window.err(), "");
   EXPECT_EQ(window.out(),
             "dotveil: saved the screen as DOTV0001.PNG\n"
-            "dotveil: saved the screen as DOTV0003.PNG\n"
-            "dotveil: saved the screen as DOTV0004.PNG\n");
+            "dotveil: saved the screen as DOTV0002.PNG\n"
+            "dotveil: saved the screen as DOTV0004.PNG\n"
+            "dotveil: saved the screen as DOTV0005.PNG\n");
 
   std::sort(key_to_picture_ms.begin(), key_to_picture_ms.end());
   ASSERT_FALSE(key_to_picture_ms.empty());
-  ReportMeasurement("key press to the changed picture, median of 6 (capture included)",
+  ReportMeasurement("key press to the changed picture, median of 6 (xdotool's run included)",
                     key_to_picture_ms[key_to_picture_ms.size() / 2], "ms");
-  ReportMeasurement("key press to the changed picture, slowest of 6 (capture included)",
+  ReportMeasurement("key press to the changed picture, slowest of 6 (xdotool's run included)",
                     key_to_picture_ms.back(), "ms");
 }
 

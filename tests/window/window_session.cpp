@@ -1,5 +1,6 @@
 #include "window_session.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -33,9 +34,21 @@ void KeepFailedCapture(const std::string& capture_bytes) {
   if (!dir || capture_bytes.empty()) return;
   const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   static int count = 0;
-  const fs::path file = fs::path(dir) / (std::string(test->test_suite_name()) + "." + test->name() +
-                                         "." + std::to_string(++count) + ".ppm");
+  std::string name = std::string(test->test_suite_name()) + "." + test->name() + "." +
+                     std::to_string(++count) + ".ppm";
+  std::replace(name.begin(), name.end(), '/', '_');  // parameterised tests' names
+  const fs::path file = fs::path(dir) / name;
   std::ofstream(file, std::ios::binary) << capture_bytes;
+}
+
+// In a sanitised build the window process runs without the leak check: SDL loads the D-Bus
+// library, which keeps a few blocks to the end, and unloads it before the check could name
+// where they came from. The program's own code is leak-checked by the headless tests; address
+// and undefined-behaviour checks stay on here.
+std::string WindowAsanOptions() {
+  const char* given = std::getenv("ASAN_OPTIONS");
+  const std::string options = given ? given : "";
+  return options + (options.empty() ? "" : ":") + "detect_leaks=0";
 }
 
 }  // namespace
@@ -86,7 +99,8 @@ WindowSession::WindowSession(const FolderContents& contents, const Environment& 
   FillFolder(folder_, contents);
   Environment environment = {{"SDL_VIDEODRIVER", "x11"},
                              {"SDL_AUDIODRIVER", "disk"},
-                             {"SDL_DISKAUDIOFILE", bell_file().string()}};
+                             {"SDL_DISKAUDIOFILE", bell_file().string()},
+                             {"ASAN_OPTIONS", WindowAsanOptions()}};
   environment.insert(environment.end(), extra.begin(), extra.end());
   started_ = std::chrono::steady_clock::now();
   process_ = std::make_unique<ChildProcess>(
