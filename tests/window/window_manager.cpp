@@ -84,8 +84,10 @@ void WindowManager::Run() {
 void WindowManager::Handle(const XEvent& event) {
   switch (event.type) {
     case MapRequest:
+      // The keyboard focus stays with the pointer: then xdotool sends its keys to the window as
+      // events of their own, and never leaves a key held down on the server when the program
+      // ends on that key (the next window would find it pressed).
       XMapWindow(display_, event.xmaprequest.window);
-      XSetInputFocus(display_, event.xmaprequest.window, RevertToPointerRoot, CurrentTime);
       break;
     case ConfigureRequest: {
       const XConfigureRequestEvent& request = event.xconfigurerequest;

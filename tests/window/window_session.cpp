@@ -190,7 +190,10 @@ std::optional<RgbPicture> WindowSession::Capture() const { return ParsePpm(Captu
       if (last) return last;
       last_bytes = std::move(bytes);
     } else if (!process_->running()) {
-      return ::testing::AssertionFailure() << "dotveil ended:\n" << err();
+      return ::testing::AssertionFailure()
+             << "dotveil ended (exit status " << process_->WaitForExit(0ms).value_or(-1)
+             << ", signal " << process_->exit_signal() << "), its standard error:\n"
+             << err();
     }
     std::this_thread::sleep_for(kPollInterval);
   } while (std::chrono::steady_clock::now() < deadline);
