@@ -5,19 +5,9 @@
 
 #include "device/device_error.h"
 #include "device/screen.h"
+#include "support/error_number_of.h"
 
 namespace dotveil::testing {
-
-// The number of the DeviceError that action throws, or 0 when it throws none.
-template <typename Action>
-int ErrorNumberOf(Action&& action) {
-  try {
-    action();
-  } catch (const DeviceError& error) {
-    return error.number();
-  }
-  return 0;
-}
 
 // The characters of a text row of the active screen.
 inline std::string RowText(const Screen& screen, int row) {

@@ -18,6 +18,7 @@
 #include "device/device.h"
 #include "palette/palette_files.h"
 #include "render/stereogram_renderer.h"
+#include "support/error_number_of.h"
 #include "support/memory_image_bytes.h"
 #include "support/temp_folder.h"
 #include "support/test_host.h"
@@ -40,14 +41,6 @@ class BadInputTest : public ::testing::Test {
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-  }
-  int ErrorOf(const std::function<void()>& operation) {
-    try {
-      operation();
-    } catch (const DeviceError& error) {
-      return error.number();
-    }
-    return 0;
   }
 
   TempFolder folder_;
@@ -197,7 +190,8 @@ TEST_F(BadInputTest, MemoryImagesOfEveryWrongLengthInEveryStore) {
       folder_.Write("IMAGE.DAT", c.file);
       // Exactly the store's size, so that a write past it is caught by the sanitizer.
       std::vector<std::byte> bytes(store.bytes, std::byte{kStoreFill});
-      EXPECT_EQ(ErrorOf([&] { device_.LoadMemoryImage("IMAGE.DAT", bytes, 0); }), c.error);
+      EXPECT_EQ(testing::ErrorNumberOf([&] { device_.LoadMemoryImage("IMAGE.DAT", bytes, 0); }),
+                c.error);
       const Bytes data = DataBytes(c.data_stored);
       std::size_t wrong = 0;
       for (std::size_t k = 0; k < store.bytes; ++k) {
@@ -260,7 +254,7 @@ TEST_F(BadInputTest, BlockImagesClaimingMoreThanTheirStoreOrTheScreenAreRefused)
     device_.SetScreenMode(ScreenMode::Text80x25);
     device_.SetScreenMode(c.mode);
     const std::vector<std::int16_t> store = BlockStore(c.store_words, c.width_field, c.height);
-    EXPECT_EQ(ErrorOf([&] {
+    EXPECT_EQ(testing::ErrorNumberOf([&] {
                 device_.DrawBlock(c.x, c.y, store, c.start_word, BlockAction::BlockReplace);
               }),
               c.error);
@@ -414,9 +408,11 @@ TEST_P(BadNameTest, TypedAtThePalettePromptIsRefusedAndNothingIsMade) {
   PaletteTable table;
   table.levels.fill(9);
   Type(GetParam().typed);
-  EXPECT_EQ(ErrorOf([&] { SavePaletteFile(device_, table); }), error_number::kBadFileName);
+  EXPECT_EQ(testing::ErrorNumberOf([&] { SavePaletteFile(device_, table); }),
+            error_number::kBadFileName);
   Type(GetParam().typed);
-  EXPECT_EQ(ErrorOf([&] { LoadPaletteFile(device_, table); }), error_number::kBadFileName);
+  EXPECT_EQ(testing::ErrorNumberOf([&] { LoadPaletteFile(device_, table); }),
+            error_number::kBadFileName);
   EXPECT_EQ(table.levels[0], 9);
   EXPECT_EQ(FolderNames(), before);
 }
@@ -426,13 +422,16 @@ TEST_P(BadNameTest, GivenToEveryFileOperationIsRefusedAndNothingIsMade) {
   const std::string& name = GetParam().typed;
   std::vector<std::byte> store(96, std::byte{3});
   for (FileMode mode : {FileMode::ForInput, FileMode::ForOutput, FileMode::ForBytes}) {
-    EXPECT_EQ(ErrorOf([&] { device_.OpenFile(1, name, mode); }), error_number::kBadFileName);
+    EXPECT_EQ(testing::ErrorNumberOf([&] { device_.OpenFile(1, name, mode); }),
+              error_number::kBadFileName);
     device_.CloseFile(1);
   }
-  EXPECT_EQ(ErrorOf([&] { device_.SaveMemoryImage(name, store, 0, store.size()); }),
+  EXPECT_EQ(testing::ErrorNumberOf([&] { device_.SaveMemoryImage(name, store, 0, store.size()); }),
             error_number::kBadFileName);
-  EXPECT_EQ(ErrorOf([&] { device_.LoadMemoryImage(name, store, 0); }), error_number::kBadFileName);
-  EXPECT_EQ(ErrorOf([&] { ShowPcxPicture(device_, name); }), error_number::kBadFileName);
+  EXPECT_EQ(testing::ErrorNumberOf([&] { device_.LoadMemoryImage(name, store, 0); }),
+            error_number::kBadFileName);
+  EXPECT_EQ(testing::ErrorNumberOf([&] { ShowPcxPicture(device_, name); }),
+            error_number::kBadFileName);
   EXPECT_EQ(FolderNames(), before);
 }
 
@@ -460,13 +459,16 @@ TEST_F(BadInputTest, LinksLeadingOutOfTheFolderAreNotFollowed) {
   for (const char* name : {"LINK.PAL", "NEW.PAL", "REL.PAL", "link.pal"}) {
     SCOPED_TRACE(name);
     host_.QueueText(std::string(name) + "\r");
-    EXPECT_EQ(ErrorOf([&] { LoadPaletteFile(device_, table); }), error_number::kBadFileName);
+    EXPECT_EQ(testing::ErrorNumberOf([&] { LoadPaletteFile(device_, table); }),
+              error_number::kBadFileName);
     host_.QueueText(std::string(name) + "\r");
-    EXPECT_EQ(ErrorOf([&] { SavePaletteFile(device_, table); }), error_number::kBadFileName);
+    EXPECT_EQ(testing::ErrorNumberOf([&] { SavePaletteFile(device_, table); }),
+              error_number::kBadFileName);
   }
   EXPECT_EQ(table.levels[0], 9);
-  EXPECT_EQ(ErrorOf([&] { ShowPcxPicture(device_, "NEW.PCX"); }), error_number::kBadFileName);
-  EXPECT_EQ(ErrorOf([&] { device_.OpenFile(1, "OUT", FileMode::ForInput); }),
+  EXPECT_EQ(testing::ErrorNumberOf([&] { ShowPcxPicture(device_, "NEW.PCX"); }),
+            error_number::kBadFileName);
+  EXPECT_EQ(testing::ErrorNumberOf([&] { device_.OpenFile(1, "OUT", FileMode::ForInput); }),
             error_number::kBadFileName);
 
   EXPECT_EQ(outside.Read("target.PAL"), palette);
@@ -483,16 +485,18 @@ TEST_F(BadInputTest, ANamedPipeIsRefusedWithoutWaiting) {
   for (const char* name : {"PIPE.PAL", "PIPE.PCX", "PIPE.RDS"})
     ASSERT_EQ(mkfifo((folder_ / name).c_str(), 0600), 0);
   std::vector<std::byte> store(96);
-  EXPECT_EQ(ErrorOf([&] { device_.LoadMemoryImage("PIPE.PAL", store, 0); }),
+  EXPECT_EQ(testing::ErrorNumberOf([&] { device_.LoadMemoryImage("PIPE.PAL", store, 0); }),
             error_number::kAccessDenied);
-  EXPECT_EQ(ErrorOf([&] { ShowPcxPicture(device_, "PIPE.PCX"); }), error_number::kAccessDenied);
+  EXPECT_EQ(testing::ErrorNumberOf([&] { ShowPcxPicture(device_, "PIPE.PCX"); }),
+            error_number::kAccessDenied);
   DataSet set;
-  EXPECT_EQ(ErrorOf([&] { ReadDataSetDescriptor(device_, "PIPE.RDS", set); }),
+  EXPECT_EQ(testing::ErrorNumberOf([&] { ReadDataSetDescriptor(device_, "PIPE.RDS", set); }),
             error_number::kAccessDenied);
   device_.SetScreenMode(ScreenMode::Graphics640x480);
   PaletteTable table;
   host_.QueueText("pipe.pal\r");
-  EXPECT_EQ(ErrorOf([&] { LoadPaletteFile(device_, table); }), error_number::kAccessDenied);
+  EXPECT_EQ(testing::ErrorNumberOf([&] { LoadPaletteFile(device_, table); }),
+            error_number::kAccessDenied);
   // Nor is it offered by the listing.
   device_.RunShellCommand("dir *.PCX>temp.tmp");
   const Bytes listing = folder_.Read("temp.tmp");

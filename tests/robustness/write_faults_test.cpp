@@ -22,6 +22,7 @@
 #include "device/device.h"
 #include "device/file_io.h"
 #include "hosts/headless/headless_driver.h"
+#include "support/error_number_of.h"
 #include "support/temp_folder.h"
 #include "support/test_host.h"
 
@@ -99,15 +100,6 @@ std::string ReadText(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-int ErrorOf(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const DeviceError& error) {
-    return error.number();
-  }
-  return 0;
-}
-
 #define REQUIRE_MOUNTED(disk) \
   if (!(disk).mounted()) GTEST_SKIP() << "no tmpfs can be mounted here: " << (disk).why_not()
 
@@ -121,12 +113,14 @@ TEST(WriteFaultTest, ASaveOnAFullDiskLeavesNoFileUnderItsName) {
   Device device(host, disk.path());
   std::vector<std::byte> plane(64000, std::byte{7});
 
-  EXPECT_EQ(ErrorOf([&] { device.SaveMemoryImage("NEW.d1", plane, 0, plane.size()); }),
-            error_number::kDiskFull);
+  EXPECT_EQ(
+      testing::ErrorNumberOf([&] { device.SaveMemoryImage("NEW.d1", plane, 0, plane.size()); }),
+      error_number::kDiskFull);
   EXPECT_FALSE(fs::exists(disk / "NEW.d1"));
   // Replacing a file: the old one stays, whole.
-  EXPECT_EQ(ErrorOf([&] { device.SaveMemoryImage("OLD.d1", plane, 0, plane.size()); }),
-            error_number::kDiskFull);
+  EXPECT_EQ(
+      testing::ErrorNumberOf([&] { device.SaveMemoryImage("OLD.d1", plane, 0, plane.size()); }),
+      error_number::kDiskFull);
   EXPECT_EQ(ReadText(disk / "OLD.d1"), old_plane);
   EXPECT_FALSE(disk.HoldsTemporaryFile());
   EXPECT_EQ(disk.Names(), (std::vector<std::string>{"OLD.d1", "filler"}));
@@ -138,7 +132,7 @@ TEST(WriteFaultTest, ATextFileOnAFullDiskIsNeverCutShortUnderItsName) {
   disk.FillLeaving(2 * kPageBytes);
   TestHost host;
   Device device(host, disk.path());
-  const int error = ErrorOf([&] {
+  const int error = testing::ErrorNumberOf([&] {
     device.OpenFile(1, "LONG.RDS", FileMode::ForOutput);
     for (int line = 0; line < 20; ++line) device.WriteLine(1, std::string(4000, 'd'));
     device.CloseFile(1);
@@ -200,11 +194,13 @@ TEST_F(ReadOnlyFolderTest, SavesAreDeniedAndChangeNothing) {
   TestHost host;
   Device device(host, disk_.path());
   std::vector<std::byte> table(96, std::byte{1});
-  EXPECT_EQ(ErrorOf([&] { device.SaveMemoryImage("NEW.PAL", table, 0, table.size()); }),
-            error_number::kAccessDenied);
-  EXPECT_EQ(ErrorOf([&] { device.SaveMemoryImage("OLD.PAL", table, 0, table.size()); }),
-            error_number::kAccessDenied);
-  EXPECT_EQ(ErrorOf([&] { device.OpenFile(1, "NEW.RDS", FileMode::ForOutput); }),
+  EXPECT_EQ(
+      testing::ErrorNumberOf([&] { device.SaveMemoryImage("NEW.PAL", table, 0, table.size()); }),
+      error_number::kAccessDenied);
+  EXPECT_EQ(
+      testing::ErrorNumberOf([&] { device.SaveMemoryImage("OLD.PAL", table, 0, table.size()); }),
+      error_number::kAccessDenied);
+  EXPECT_EQ(testing::ErrorNumberOf([&] { device.OpenFile(1, "NEW.RDS", FileMode::ForOutput); }),
             error_number::kAccessDenied);
   EXPECT_EQ(ReadText(disk_ / "OLD.PAL"), std::string(103, 'p'));
   EXPECT_EQ(disk_.Names(), before_);
