@@ -20,6 +20,10 @@ inline constexpr int kStoredPlaneRows = 100;
 inline constexpr std::size_t kPlaneFileDataBytes = 64000;
 // The depth picture the two planes come from: kPlaneColumns wide, with this many rows.
 inline constexpr int kPictureRows = 200;
+// Picture rows 0..99 are plane 1's rows 0..99; picture row 100 is stored in neither plane;
+// picture rows 101..199 are plane 2's rows 0..98.
+inline constexpr int kPictureMiddleRow = 100;
+inline constexpr int kPlane2FirstPictureRow = 101;
 
 // 320 columns x 101 rows of signed 16-bit depth values, column index fastest.
 class DepthPlane {

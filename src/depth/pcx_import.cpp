@@ -14,8 +14,6 @@ namespace dotveil {
 
 namespace {
 
-constexpr int kUpperHalfLastRow = 100;  // read and blanked, but not stored
-constexpr int kLowerHalfFirstRow = 101;
 constexpr int kBlanksBeforePrompt = 3;
 constexpr int kBlanksAfterPrompt = 2;
 
@@ -42,10 +40,11 @@ std::string AskForDescription(Device& device) {
 void CaptureDepthPlanes(Device& device, std::string_view plane1_name,
                         std::string_view plane2_name) {
   DepthPlane buffer;
-  CaptureRows(device, buffer, 0, kUpperHalfLastRow);
+  // The upper half runs to picture row 100, which is read and blanked but never stored.
+  CaptureRows(device, buffer, 0, kPictureMiddleRow);
   SaveDepthPlane(device, plane1_name, buffer);
   // Buffer rows 99 and 100 keep the upper half's rows 99 and 100.
-  CaptureRows(device, buffer, kLowerHalfFirstRow, kPictureRows - 1);
+  CaptureRows(device, buffer, kPlane2FirstPictureRow, kPictureRows - 1);
   SaveDepthPlane(device, plane2_name, buffer);
 }
 

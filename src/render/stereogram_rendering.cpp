@@ -13,10 +13,6 @@ namespace {
 
 constexpr int kStrip = kPatternStripWidthPx;
 
-// Picture rows 0..99 come from plane 1, rows 101..199 from rows 0..98 of plane 2.
-constexpr int kPlane2FirstPictureRow = 101;
-constexpr int kPictureMiddleRow = 100;
-
 // Preview: picture point (x, y) lies at screen (x + 160, y + 140); plane columns 40..280.
 constexpr int kPreviewOffsetX = 160;
 constexpr int kPreviewOffsetY = 140;

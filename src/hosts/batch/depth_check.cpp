@@ -15,8 +15,6 @@ namespace dotveil {
 namespace {
 
 // Where the renderings put the depth picture, and which plane row each screen row takes.
-constexpr int kPictureMiddleRow = 100;
-constexpr int kPlane2FirstPictureRow = 101;
 constexpr int kPreviewOffsetX = 160;
 constexpr int kPreviewOffsetY = 140;
 constexpr int kFirstDrawnColumn = 40;

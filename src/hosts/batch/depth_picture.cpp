@@ -4,7 +4,6 @@ namespace dotveil {
 
 namespace {
 
-constexpr int kPlane2FirstPictureRow = 101;
 constexpr int kPlane2CopiedRow = 99;  // plane 2's row 99 repeats picture row 99
 
 }  // namespace
