@@ -9,6 +9,17 @@
 
 namespace dotveil {
 
+// Where the renderings put the depth picture. Preview: picture point (x, y) at screen
+// (x + 160, y + 140). Full screen: plane column c at screen columns 2c and 2c + 1, in 2 x 2
+// blocks at odd rows 1..479, about 2.4 screen rows per picture row. Both draw plane columns
+// 40..280 only.
+inline constexpr int kFirstDrawnPlaneColumn = 40;
+inline constexpr int kLastDrawnPlaneColumn = 280;
+inline constexpr int kPreviewOffsetX = 160;
+inline constexpr int kPreviewOffsetY = 140;
+inline constexpr int kFullScreenLastRow = 479;
+inline constexpr double kScreenRowsPerPictureRow = 2.4;
+
 void DrawStereogram(Device& device, AppState& state, PaletteTable& table);
 
 // The two renderings on their own, over whatever the screen holds.

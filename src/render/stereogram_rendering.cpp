@@ -13,25 +13,16 @@ namespace {
 
 constexpr int kStrip = kPatternStripWidthPx;
 
-// Preview: picture point (x, y) lies at screen (x + 160, y + 140); plane columns 40..280.
-constexpr int kPreviewOffsetX = 160;
-constexpr int kPreviewOffsetY = 140;
-constexpr int kPreviewFirstColumn = 40;
-constexpr int kPreviewLastColumn = 280;
-
-// Full screen: 2 x 2 pixel blocks at even columns 80..560 and odd rows 1..479, about 2.4 screen
-// rows per plane row.
-constexpr int kFullFirstColumn = 80;
-constexpr int kFullLastColumn = 560;
-constexpr int kFullLastRow = 479;
-constexpr double kScreenRowsPerPictureRow = 2.4;
+// Full screen: 2 x 2 pixel blocks at even screen columns 80..560.
+constexpr int kFullFirstColumn = 2 * kFirstDrawnPlaneColumn;
+constexpr int kFullLastColumn = 2 * kLastDrawnPlaneColumn;
 
 }  // namespace
 
 void RenderPreview(Device& device, const DepthPlane& plane1, const DepthPlane& plane2) {
   // Keeps its value where no plane is selected (picture row 100 takes the depth of row 101).
   int d = 0;
-  for (int x = kPreviewLastColumn; x >= kPreviewFirstColumn; --x) {
+  for (int x = kLastDrawnPlaneColumn; x >= kFirstDrawnPlaneColumn; --x) {
     for (int y = kPictureRows - 1; y >= 0; --y) {
       if (y > kPictureMiddleRow && y < kPictureRows) d = plane2.at(x, y - kPlane2FirstPictureRow);
       if (y < kPictureMiddleRow) d = plane1.at(x, y);
@@ -47,7 +38,7 @@ void RenderFullScreen(Device& device, const DepthPlane& plane1, const DepthPlane
   int d = 0;
   for (int x = kFullLastColumn; x >= kFullFirstColumn; x -= 2) {
     const int c = x / 2;
-    for (int y = kFullLastRow; y >= 1; y -= 2) {
+    for (int y = kFullScreenLastRow; y >= 1; y -= 2) {
       const double q = y / kScreenRowsPerPictureRow;
       if (q < kPictureRows && q > kPictureMiddleRow)
         d = plane2.at(c, RoundHalfEvenToInt(q - kPictureMiddleRow));

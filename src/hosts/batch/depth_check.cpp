@@ -9,21 +9,14 @@
 #include "hosts/batch/stereogram_input.h"
 #include "pattern/pattern_generators.h"
 #include "render/depth_recovery.h"
+#include "render/stereogram_renderer.h"
 
 namespace dotveil {
 
 namespace {
 
-// Where the renderings put the depth picture, and which plane row each screen row takes.
-constexpr int kPreviewOffsetX = 160;
-constexpr int kPreviewOffsetY = 140;
-constexpr int kFirstDrawnColumn = 40;
-constexpr int kLastDrawnColumn = 280;
-constexpr int kFullLastRow = 479;
-constexpr double kScreenRowsPerPictureRow = 2.4;
-
 void AddPreviewPoints(const DepthPlanes& planes, std::vector<DrawnDepthPoint>& points) {
-  for (int x = kFirstDrawnColumn; x <= kLastDrawnColumn; ++x) {
+  for (int x = kFirstDrawnPlaneColumn; x <= kLastDrawnPlaneColumn; ++x) {
     int d = 0;  // picture row 100 keeps the depth of row 101
     for (int y = kPictureRows - 1; y >= 0; --y) {
       if (y > kPictureMiddleRow) d = planes.plane2.at(x, y - kPlane2FirstPictureRow);
@@ -34,9 +27,9 @@ void AddPreviewPoints(const DepthPlanes& planes, std::vector<DrawnDepthPoint>& p
 }
 
 void AddFullScreenPoints(const DepthPlanes& planes, std::vector<DrawnDepthPoint>& points) {
-  for (int c = kFirstDrawnColumn; c <= kLastDrawnColumn; ++c) {
+  for (int c = kFirstDrawnPlaneColumn; c <= kLastDrawnPlaneColumn; ++c) {
     const int x = 2 * c;
-    for (int y = 1; y <= kFullLastRow; y += 2) {
+    for (int y = 1; y <= kFullScreenLastRow; y += 2) {
       const double q = y / kScreenRowsPerPictureRow;
       const int d = q > kPictureMiddleRow
                         ? planes.plane2.at(c, RoundHalfEvenToInt(q - kPictureMiddleRow))
