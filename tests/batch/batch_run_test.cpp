@@ -158,34 +158,34 @@ TEST(BatchRunTest, ExistingFolderWithoutSlashTakesOneInput) {
 
 struct MapCase {
   const char* name;
-  PngSpec spec;
+  PngLayout layout;
 };
 
 // The dome at the map pixel's place in the picture.
-int DomeAt(const PngSpec& spec, int x, int y) {
-  return DomeDepth(x * 320 / spec.width_px, y * 200 / spec.height_px);
+int DomeAt(const PngLayout& layout, int x, int y) {
+  return DomeDepth(x * 320 / layout.width_px, y * 200 / layout.height_px);
 }
 
 // A 1-bit map holds the dome's upper half as white; other maps hold every level exactly.
 constexpr int kOneBitThreshold = 8;
 
-PngSpec MapSpec(int width, int height, int colour_type, int bit_depth) {
-  PngSpec spec{width, height, colour_type, bit_depth, false, 16, nullptr};
-  spec.sample = [spec](int x, int y, int) {
-    const int depth = DomeAt(spec, x, y);
-    if (spec.colour_type == PNG_COLOR_TYPE_PALETTE) return depth;
-    if (spec.bit_depth == 1) return depth >= kOneBitThreshold ? 1 : 0;
-    return depth * ((1 << spec.bit_depth) - 1) / 15;
+PngLayout MapSpec(int width, int height, int colour_type, int bit_depth) {
+  PngLayout layout{width, height, colour_type, bit_depth, false, 16, nullptr};
+  layout.sample = [layout](int x, int y, int) {
+    const int depth = DomeAt(layout, x, y);
+    if (layout.colour_type == PNG_COLOR_TYPE_PALETTE) return depth;
+    if (layout.bit_depth == 1) return depth >= kOneBitThreshold ? 1 : 0;
+    return depth * ((1 << layout.bit_depth) - 1) / 15;
   };
-  return spec;
+  return layout;
 }
 
 class PngMapRenderTest : public ::testing::TestWithParam<MapCase> {};
 
 TEST_P(PngMapRenderTest, MapIsDrawnFromItsLevelsAndTheShapeShows) {
-  const PngSpec& spec = GetParam().spec;
+  const PngLayout& layout = GetParam().layout;
   TempFolder folder;
-  WritePng(folder / "map.png", spec);
+  WritePng(folder / "map.png", layout);
   const CliResult result = RunCli({(folder / "map.png").string(), "-o",
                                    (folder / "out.png").string(), "--clock", kClock, "--verify"});
   ASSERT_EQ(result.status, 0) << result.err;
@@ -196,8 +196,8 @@ TEST_P(PngMapRenderTest, MapIsDrawnFromItsLevelsAndTheShapeShows) {
   DepthPicture expected;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
-      const int depth = DomeAt(spec, x * spec.width_px / 320, y * spec.height_px / 200);
-      const int level = spec.bit_depth == 1 ? (depth >= kOneBitThreshold ? 15 : 0) : depth;
+      const int depth = DomeAt(layout, x * layout.width_px / 320, y * layout.height_px / 200);
+      const int level = layout.bit_depth == 1 ? (depth >= kOneBitThreshold ? 15 : 0) : depth;
       expected.at(x, y) = static_cast<std::int16_t>(level);
     }
   RenderSettings settings;

@@ -26,32 +26,32 @@ int ChannelsOf(int colour_type) {
 }
 
 // The packed rows of the picture as PNG stores them, samples below 8 bits high bits first.
-std::vector<std::vector<png_byte>> PackedRows(const PngSpec& spec) {
-  const int channels = ChannelsOf(spec.colour_type);
-  const std::size_t bits = static_cast<std::size_t>(spec.width_px) * channels * spec.bit_depth;
-  std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(spec.height_px),
+std::vector<std::vector<png_byte>> PackedRows(const PngLayout& layout) {
+  const int channels = ChannelsOf(layout.colour_type);
+  const std::size_t bits = static_cast<std::size_t>(layout.width_px) * channels * layout.bit_depth;
+  std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(layout.height_px),
                                           std::vector<png_byte>((bits + 7) / 8, 0));
-  for (int y = 0; y < spec.height_px; ++y)
-    for (int x = 0; x < spec.width_px; ++x)
+  for (int y = 0; y < layout.height_px; ++y)
+    for (int x = 0; x < layout.width_px; ++x)
       for (int c = 0; c < channels; ++c) {
-        const unsigned value = static_cast<unsigned>(spec.sample(x, y, c));
+        const unsigned value = static_cast<unsigned>(layout.sample(x, y, c));
         const std::size_t index = static_cast<std::size_t>(x) * channels + c;
         std::vector<png_byte>& row = rows[static_cast<std::size_t>(y)];
-        if (spec.bit_depth == 16) {
+        if (layout.bit_depth == 16) {
           row[2 * index] = static_cast<png_byte>(value >> 8);
           row[2 * index + 1] = static_cast<png_byte>(value);
-        } else if (spec.bit_depth == 8) {
+        } else if (layout.bit_depth == 8) {
           row[index] = static_cast<png_byte>(value);
         } else {
-          const std::size_t bit = index * spec.bit_depth;
-          const int shift = 8 - spec.bit_depth - static_cast<int>(bit % 8);
+          const std::size_t bit = index * layout.bit_depth;
+          const int shift = 8 - layout.bit_depth - static_cast<int>(bit % 8);
           row[bit / 8] = static_cast<png_byte>(row[bit / 8] | value << shift);
         }
       }
   return rows;
 }
 
-bool WriteStream(std::FILE* file, const PngSpec& spec, std::vector<png_bytep>& rows) {
+bool WriteStream(std::FILE* file, const PngLayout& layout, std::vector<png_bytep>& rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) {
@@ -59,16 +59,16 @@ bool WriteStream(std::FILE* file, const PngSpec& spec, std::vector<png_bytep>& r
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width_px),
-               static_cast<png_uint_32>(spec.height_px), spec.bit_depth, spec.colour_type,
-               spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width_px),
+               static_cast<png_uint_32>(layout.height_px), layout.bit_depth, layout.colour_type,
+               layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[256];
-  if (spec.colour_type == PNG_COLOR_TYPE_PALETTE) {
+  if (layout.colour_type == PNG_COLOR_TYPE_PALETTE) {
     for (int i = 0; i < 256; ++i)
       palette[i] = png_color{static_cast<png_byte>(255 - i), static_cast<png_byte>(i),
                              static_cast<png_byte>(i / 2)};
-    png_set_PLTE(png, info, palette, std::min(spec.palette_entries, 1 << spec.bit_depth));
+    png_set_PLTE(png, info, palette, std::min(layout.palette_entries, 1 << layout.bit_depth));
   }
   png_write_info(png, info);
   png_write_image(png, rows.data());
@@ -79,13 +79,13 @@ bool WriteStream(std::FILE* file, const PngSpec& spec, std::vector<png_bytep>& r
 
 }  // namespace
 
-void WritePng(const std::filesystem::path& path, const PngSpec& spec) {
-  std::vector<std::vector<png_byte>> packed = PackedRows(spec);
+void WritePng(const std::filesystem::path& path, const PngLayout& layout) {
+  std::vector<std::vector<png_byte>> packed = PackedRows(layout);
   std::vector<png_bytep> rows;
   for (auto& row : packed) rows.push_back(row.data());
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) throw std::runtime_error("cannot write " + path.string());
-  const bool written = WriteStream(file, spec, rows);
+  const bool written = WriteStream(file, layout, rows);
   std::fclose(file);
   if (!written) throw std::runtime_error("libpng refused " + path.string());
 }

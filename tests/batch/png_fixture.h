@@ -12,7 +12,7 @@
 
 namespace dotveil::testing {
 
-struct PngSpec {
+struct PngLayout {
   int width_px = 320;
   int height_px = 200;
   int colour_type = 0;  // PNG_COLOR_TYPE_*
@@ -23,7 +23,7 @@ struct PngSpec {
   std::function<int(int x, int y, int c)> sample;
 };
 
-void WritePng(const std::filesystem::path& path, const PngSpec& spec);
+void WritePng(const std::filesystem::path& path, const PngLayout& layout);
 
 // A dome of depth up to 15 in the middle of the 320 x 200 picture, 0 around it.
 int DomeDepth(int x, int y);
