@@ -9,7 +9,9 @@ scripts/install-deps.sh cmake g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev l
   libbenchmark-dev console-setup-linux
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j"$(nproc)"
+# Only what a user runs: the programs and their data files (./test.sh builds the tests).
+cmake --build build/release -j"$(nproc)" --target dotveil dotveil-headless dotveil-render \
+  dotveil_program_data dotveil_samples
 
 # work/ is the user's folder: the program's data files are refreshed every time, the samples
 # are only added where missing, and nothing else in it is touched.
