@@ -28,6 +28,8 @@ std::string BatchHelpText() {
   return "Usage:\n"
          "  dotveil-render DEPTH... -o OUT [--pattern dots|circles|squares] [--mode full|preview]\n"
          "                 [--palette 1|2|3|FILE.PAL] [--clock HH:MM:SS.hh] [--verify]\n"
+         "  dotveil-render DEPTH... -o OUT --method sirds [--dpi N] [--eyesep INCHES]\n"
+         "                 [--depth FRACTION] [--cross-eyed]\n"
          "  dotveil-render --check STEREOGRAM.png DEPTH\n"
          "  dotveil-render --help\n"
          "\n"
@@ -73,11 +75,29 @@ std::string BatchHelpText() {
          "                     bit, as the program drawing at that time. Default: the real time\n"
          "  --verify           after drawing, decode the depth back out of the picture and tell\n"
          "                     how much of it is recovered (below)\n"
+         "  --method M         classic (the default): the program's own drawing, as above;\n"
+         "                     sirds: the linked drawing with hidden-surface removal (below)\n"
          "  --check STEREOGRAM.png DEPTH\n"
          "                     the same for an existing " +
          screen +
          " PNG with a palette,\n"
          "                     drawn in full-screen rendering from DEPTH\n"
+         "\n"
+         "The linked drawing (--method sirds), for eyes E = eyesep x dpi pixels apart: a point\n"
+         "at depth z (0 far, 1 near) is drawn by two equal pixels s(z) = round((1 - mu z) E /\n"
+         "(2 - mu z)) apart, centred on it, where no nearer surface hides it from either eye.\n"
+         "  --dpi N            the picture's dots per inch, above 0 and at most 10000 (default " +
+         Number(kDefaultDpi) +
+         ")\n"
+         "  --eyesep INCHES    the eye separation, above 0 and at most 100 (default " +
+         Number(kDefaultEyeSeparationInches) +
+         ")\n"
+         "  --depth FRACTION   mu, the near plane's distance in front of the far plane as a\n"
+         "                     fraction of the eyes' distance to it, above 0 and below 1\n"
+         "                     (default 1/3); larger is deeper and harder to see\n"
+         "  --cross-eyed       for viewers who cross their eyes: the depth turned round (1 - z)\n"
+         "--mode and --clock apply to the classic drawing only; --dpi, --eyesep, --depth and\n"
+         "--cross-eyed to the linked drawing only.\n"
          "\n"
          "A depth point counts as recovered when the decoded depth is within " +
          std::to_string(kRecoveredWithinLevels) +

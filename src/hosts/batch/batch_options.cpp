@@ -3,6 +3,8 @@
 #include "hosts/batch/batch_options.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <variant>
 
 #include "hosts/headless/script.h"
@@ -20,9 +22,20 @@ struct OptionValues {
   std::optional<std::string> palette;
   std::optional<std::string> clock;
   std::optional<std::string> check;
+  std::optional<std::string> method;
+  std::optional<std::string> dpi;
+  std::optional<std::string> eyesep;
+  std::optional<std::string> depth;
   bool verify = false;
+  bool cross_eyed = false;
   std::vector<std::string> inputs;
 };
+
+bool* FlagSlot(OptionValues& values, std::string_view name) {
+  if (name == "--verify") return &values.verify;
+  if (name == "--cross-eyed") return &values.cross_eyed;
+  return nullptr;
+}
 
 std::optional<std::string>* ValueSlot(OptionValues& values, std::string_view name) {
   if (name == "-o" || name == "--output") return &values.output;
@@ -31,6 +44,10 @@ std::optional<std::string>* ValueSlot(OptionValues& values, std::string_view nam
   if (name == "--palette") return &values.palette;
   if (name == "--clock") return &values.clock;
   if (name == "--check") return &values.check;
+  if (name == "--method") return &values.method;
+  if (name == "--dpi") return &values.dpi;
+  if (name == "--eyesep") return &values.eyesep;
+  if (name == "--depth") return &values.depth;
   return nullptr;
 }
 
@@ -40,6 +57,10 @@ std::string ValueHint(std::string_view name) {
   if (name == "--palette") return ": 1, 2, 3 or a palette file";
   if (name == "--clock") return ": a time HH:MM:SS.hh";
   if (name == "--check") return ": a stereogram PNG";
+  if (name == "--method") return ": classic or sirds";
+  if (name == "--dpi") return ": dots per inch, a number";
+  if (name == "--eyesep") return ": the eye separation in inches, a number";
+  if (name == "--depth") return ": a fraction between 0 and 1";
   return ": an output file or folder";
 }
 
@@ -56,9 +77,9 @@ OptionValues ReadArguments(std::span<const std::string> arguments) {
       options_ended = true;
       continue;
     }
-    if (argument == "--verify") {
-      if (values.verify) throw UsageError("--verify is given twice");
-      values.verify = true;
+    if (bool* flag = FlagSlot(values, argument)) {
+      if (*flag) throw UsageError(argument + " is given twice");
+      *flag = true;
       continue;
     }
     // --name=value or --name value.
@@ -109,7 +130,72 @@ void SetPalette(const std::string& value, RenderSettings& settings) {
 
 bool HasRenderOptions(const OptionValues& values) {
   return values.output || values.pattern || values.mode || values.palette || values.clock ||
-         values.verify;
+         values.verify || values.method || values.dpi || values.eyesep || values.depth ||
+         values.cross_eyed;
+}
+
+DrawingMethod DrawingMethodOf(const std::string& name) {
+  if (name == "classic") return DrawingMethod::Classic;
+  if (name == "sirds") return DrawingMethod::Sirds;
+  throw UsageError("unknown method \"" + name + "\": give classic or sirds");
+}
+
+// The values a number option takes: above low, and up to high (or below it, when high is open).
+struct NumberRange {
+  double low;
+  double high;
+  bool high_open;
+  const char* what;  // what the option wants, for its message
+};
+
+constexpr NumberRange kDpiRange{0.0, kMaxDpi, false,
+                                "a number of dots per inch above 0 and at most 10000"};
+constexpr NumberRange kEyeSeparationRange{
+    0.0, kMaxEyeSeparationInches, false, "an eye separation in inches above 0 and at most 100"};
+constexpr NumberRange kDepthOfFieldRange{0.0, 1.0, true, "a fraction above 0 and below 1"};
+
+// A finite decimal number and nothing else, within the range.
+double NumberOf(const std::string& name, const std::string& text, const NumberRange& range) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  const bool within = value > range.low && (range.high_open ? value < range.high : value <= range.high);
+  if (error != std::errc() || stop != end || !std::isfinite(value) || !within)
+    throw UsageError("\"" + text + "\" is not " + range.what + " for " + name);
+  return value;
+}
+
+// Options that only the linked drawing reads: an error with the classic one, whose pictures
+// they would not change.
+void RefuseLinkedOptionsForClassic(const OptionValues& values) {
+  const std::pair<bool, const char*> linked[] = {{values.dpi.has_value(), "--dpi"},
+                                                 {values.eyesep.has_value(), "--eyesep"},
+                                                 {values.depth.has_value(), "--depth"},
+                                                 {values.cross_eyed, "--cross-eyed"}};
+  for (const auto& [given, name] : linked)
+    if (given) throw UsageError(std::string(name) + " applies to --method sirds only");
+}
+
+void RefuseClassicOptionsForLinked(const OptionValues& values) {
+  const std::pair<bool, const char*> classic[] = {{values.mode.has_value(), "--mode"},
+                                                  {values.clock.has_value(), "--clock"}};
+  for (const auto& [given, name] : classic)
+    if (given) throw UsageError(std::string(name) + " applies to --method classic only");
+}
+
+StereoGeometry GeometryOf(const OptionValues& values) {
+  const double dpi = values.dpi ? NumberOf("--dpi", *values.dpi, kDpiRange) : kDefaultDpi;
+  const double eyesep = values.eyesep ? NumberOf("--eyesep", *values.eyesep, kEyeSeparationRange)
+                                      : kDefaultEyeSeparationInches;
+  const double depth =
+      values.depth ? NumberOf("--depth", *values.depth, kDepthOfFieldRange) : kDefaultDepthOfField;
+  const StereoGeometry geometry = StereoGeometry::FromInches(dpi, eyesep, depth, values.cross_eyed);
+  // The near plane must keep its two pixels apart, or it could not be drawn.
+  if (geometry.NearSeparation() < 1)
+    throw UsageError(
+        "the near plane's two pixels would be less than one pixel apart: give a larger --dpi or "
+        "--eyesep, or a smaller --depth");
+  return geometry;
 }
 
 }  // namespace
@@ -154,6 +240,13 @@ BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
   if (values.inputs.empty()) throw UsageError("no depth input given");
   if (!values.output) throw UsageError("no output given: -o OUT.png, or -o DIR/ for several");
   options.output = *values.output;
+  if (values.method) options.method = DrawingMethodOf(*values.method);
+  if (options.method == DrawingMethod::Classic) {
+    RefuseLinkedOptionsForClassic(values);
+  } else {
+    RefuseClassicOptionsForLinked(values);
+    options.geometry = GeometryOf(values);
+  }
   if (values.pattern) options.settings.pattern_kind = PatternKindOf(*values.pattern);
   if (values.mode) options.settings.mode = RenderModeOf(*values.mode);
   if (values.palette) SetPalette(*values.palette, options.settings);

@@ -1,6 +1,8 @@
 // The command line of dotveil-render:
 //   dotveil-render DEPTH... -o OUT [--pattern dots|circles|squares] [--mode full|preview]
 //                  [--palette 1|2|3|FILE.PAL] [--clock HH:MM:SS.hh] [--verify]
+//                  [--method classic|sirds] [--dpi N] [--eyesep INCHES] [--depth FRACTION]
+//                  [--cross-eyed]
 //   dotveil-render --check STEREOGRAM.png DEPTH
 //   dotveil-render --help
 #pragma once
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "hosts/batch/batch_render.h"
+#include "sirds/stereo_geometry.h"
 
 namespace dotveil {
 
@@ -29,12 +32,22 @@ class UsageError : public std::runtime_error {
 
 enum class BatchAction { Render, Check, Help };
 
+// classic: the program's own drawing on its 640 x 480 screen; sirds: the linked drawing with
+// hidden-surface removal at any size.
+enum class DrawingMethod { Classic, Sirds };
+
+// The limits of the linked drawing's geometry options.
+inline constexpr double kMaxDpi = 10000.0;
+inline constexpr double kMaxEyeSeparationInches = 100.0;
+
 struct BatchOptions {
   BatchAction action = BatchAction::Render;
   std::vector<std::string> depth_inputs;  // as given
   std::string output;                     // -o, as given
   std::string stereogram;                 // --check
-  RenderSettings settings;
+  RenderSettings settings;  // the classic drawing's
+  DrawingMethod method = DrawingMethod::Classic;
+  StereoGeometry geometry;  // the linked drawing's
   bool verify = false;
 };
 

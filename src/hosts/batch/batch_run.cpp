@@ -153,6 +153,10 @@ int RunBatch(std::span<const std::string> arguments, std::ostream& out, std::ost
     case BatchAction::Render:
       break;
   }
+  if (options.method == DrawingMethod::Sirds) {
+    Report(err, "--method sirds: the linked drawing is not part of this build yet");
+    return kExitSomeFailed;
+  }
   return RunRender(options, outputs, out, err);
 }
 
