@@ -10,10 +10,10 @@
 #include <span>
 #include <string_view>
 
-#include "app/app_state.h"
 #include "device/device.h"
 #include "device/host.h"
 #include "fuzz_entries.h"
+#include "state/app_state.h"
 
 namespace dotveil::fuzz {
 

@@ -29,7 +29,7 @@ Outcome RunListing(Bytes input) {
     Device& device = session.device();
     const char* key_word = variant == ChooserVariant::DataSet ? "RDS " : "PCX ";
     try {
-      const std::vector<std::string> lines = ReadListing(device, session.state(), variant);
+      const std::vector<std::string> lines = ReadListing(device, session.state().end_of_file, variant);
       if (lines.size() > static_cast<std::size_t>(kMaxChooserEntries))
         outcome.broken = "more entries than the chooser shows";
       for (const std::string& line : lines) {

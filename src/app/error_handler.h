@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/program.h"
 #include "device/device.h"
+#include "state/app_state.h"
 
 namespace dotveil {
 

@@ -71,10 +71,10 @@ AfterAction RunItem(ProgramContext& context, int selection) {
   Device& device = context.device;
   switch (selection) {
     case kProcessPcxItem:
-      ProcessPcxFile(device, context.state);
+      ProcessPcxFile(device, context.state.data_set, context.state.end_of_file);
       return AfterAction::FullRedraw;
     case kLoadDataSetItem:
-      LoadDataSet(device, context.state);
+      LoadDataSet(device, context.state.data_set, context.state.end_of_file);
       return AfterAction::FullRedraw;
     case kChangePatternItem:
       ChangePattern(device, context.state.pattern_kind);

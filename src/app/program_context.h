@@ -2,10 +2,10 @@
 // table and the banner picture. Created by RunProgram; every part of the shell works on it.
 #pragma once
 
-#include "app/app_state.h"
 #include "app/banner.h"
 #include "device/device.h"
 #include "palette/palette_table.h"
+#include "state/app_state.h"
 
 namespace dotveil {
 

@@ -6,6 +6,7 @@
 #include "app/error_handler.h"
 #include "app/main_menu.h"
 #include "app/screens.h"
+#include "pattern/pattern_generators.h"
 
 namespace dotveil {
 

@@ -1,4 +1,4 @@
-// Data set files: the names of a data set, its five-line descriptor and its two depth plane
+// Data set files: a data set's five-line descriptor and its two depth plane
 // files. The descriptor is read line by line, so a description holding a comma comes back whole
 // and the plane names after it stay in their places.
 #include "depth/data_set_files.h"
@@ -10,24 +10,8 @@ namespace dotveil {
 namespace {
 
 constexpr int kChannel = 1;
-constexpr const char* kDescriptorExtension = ".RDS";
-constexpr std::array<const char*, 4> kPlaneExtensions = {".d1", ".d2", ".d3", ".d4"};
-
-std::string Joined(std::string_view base_name, const char* extension) {
-  std::string name(base_name);
-  name += extension;
-  return name;
-}
 
 }  // namespace
-
-DataSetNames DeriveDataSetNames(std::string_view base_name) {
-  DataSetNames names;
-  names.descriptor = Joined(base_name, kDescriptorExtension);
-  for (std::size_t k = 0; k < names.planes.size(); ++k)
-    names.planes[k] = Joined(base_name, kPlaneExtensions[k]);
-  return names;
-}
 
 void WriteDataSetDescriptor(Device& device, std::string_view descriptor_name, const DataSet& set) {
   device.OpenFile(kChannel, descriptor_name, FileMode::ForOutput);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app_state.h"
+#include "depth/data_set.h"
 #include "device/device.h"
 
 namespace dotveil {
@@ -42,17 +42,6 @@ class DepthPlane {
   std::vector<std::int16_t> values_;
 };
 
-struct DataSetNames {
-  std::string descriptor;             // base + ".RDS"
-  std::array<std::string, 4> planes;  // base + ".d1" .. ".d4"
-};
-
-struct DataSet {
-  std::string description;
-  std::array<std::string, 4> plane_names;
-};
-
-DataSetNames DeriveDataSetNames(std::string_view base_name);
 void WriteDataSetDescriptor(Device& device, std::string_view descriptor_name, const DataSet& set);
 // Reads the five lines into `set`; a value the file does not have keeps the value it had.
 void ReadDataSetDescriptor(Device& device, std::string_view descriptor_name, DataSet& set);

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "depth/current_data_set.h"
 #include "depth/data_set_files.h"
 #include "depth/file_chooser.h"
 
@@ -32,37 +32,36 @@ void SetDepthRamp(Device& device) {
   }
 }
 
-void LoadDataSet(Device& device, AppState& state) {
-  const std::optional<std::string> chosen = ChooseFile(device, state, ChooserVariant::DataSet);
+void LoadDataSet(Device& device, DataSet& current, std::int16_t& end_of_file) {
+  const std::optional<std::string> chosen =
+      ChooseFile(device, current, end_of_file, ChooserVariant::DataSet);
   if (!chosen) return;
 
   // A descriptor with fewer than five lines must not leave the new name beside the planes of
   // the data set that was current before: what it lacks comes from its own base name.
-  const DataSetNames names = DeriveDataSetNames(BaseNameOf(*chosen));
-  DataSet set;
-  set.plane_names = names.planes;
+  DataSet set = DeriveDataSetNames(BaseNameOf(*chosen));
+  set.file_name = *chosen;
   ReadDataSetDescriptor(device, *chosen, set);
   CutDescription(set.description);
-  state.data_set.file_name = *chosen;
-  StoreValues(set, state.data_set);
+  current = std::move(set);
 
   device.SetTextColour(7, 0);
   device.SetTextPosition(25, 2);
   const std::string answer = device.ReadKeyboardLine("Display Picture ? ", false);
-  if (AsksForPicture(answer)) ShowDataSetPicture(device, state);
+  if (AsksForPicture(answer)) ShowDataSetPicture(device, current);
 }
 
-void ShowDataSetPicture(Device& device, const AppState& state) {
+void ShowDataSetPicture(Device& device, const DataSet& set) {
   device.SetScreenMode(ScreenMode::Graphics320x200);
   SetDepthRamp(device);
   device.ClearScreen();
   {
-    const DepthPlane upper = LoadDepthPlane(device, state.data_set.plane_names[0]);
+    const DepthPlane upper = LoadDepthPlane(device, set.plane_names[0]);
     for (int y = 0; y <= kUpperPlaneLastRow; ++y)
       for (int x = 0; x < kPlaneColumns; ++x) device.PlotPixel(x, y, upper.at(x, y));
   }
   {
-    const DepthPlane lower = LoadDepthPlane(device, state.data_set.plane_names[1]);
+    const DepthPlane lower = LoadDepthPlane(device, set.plane_names[1]);
     for (int y = kLowerPlaneFirstRow; y < kPictureRows; ++y)
       for (int x = 0; x < kPlaneColumns; ++x)
         device.PlotPixel(x, y, lower.at(x, y - kLowerPlaneFirstRow));

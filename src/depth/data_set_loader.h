@@ -1,13 +1,16 @@
 // The main menu's "Load a RDS Data File": choose a data set, make it current, show its picture.
 #pragma once
 
-#include "app/app_state.h"
+#include <cstdint>
+
+#include "depth/data_set.h"
 #include "device/device.h"
 
 namespace dotveil {
 
-void LoadDataSet(Device& device, AppState& state);
-void ShowDataSetPicture(Device& device, const AppState& state);
+// `current` becomes the chosen data set; `end_of_file` as for ChooseFile.
+void LoadDataSet(Device& device, DataSet& current, std::int16_t& end_of_file);
+void ShowDataSetPicture(Device& device, const DataSet& set);
 // Depth level k shown as (4k, 4k, 0) on the 320 x 200 screen, attributes 0..15.
 void SetDepthRamp(Device& device);
 

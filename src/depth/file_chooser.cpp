@@ -67,15 +67,15 @@ bool Holds(std::string_view text, std::string_view word) {
 // The entry lines of the listing file, the first kMaxChooserEntries of them. Empty when the
 // listing ended without its summary line or named no file. Only what this read of the listing
 // meets counts as its end, never an end of file left over from another file.
-std::vector<std::string> ReadListingLines(Device& device, AppState& state,
+std::vector<std::string> ReadListingLines(Device& device, std::int16_t& end_of_file,
                                           const ChooserParameters& parameters) {
   std::vector<std::string> entries;
   device.OpenFile(kChannel, kListingFileName, FileMode::ForInput);
   for (;;) {
-    state.end_of_file = 0;
+    end_of_file = 0;
     std::optional<std::string> field = device.ReadField(kChannel);
     if (!field) {
-      state.end_of_file = 0;
+      end_of_file = 0;
       entries.clear();
       break;
     }
@@ -202,8 +202,9 @@ int RunSelection(Device& device, const std::vector<Entry>& entries) {
 
 }  // namespace
 
-std::vector<std::string> ReadListing(Device& device, AppState& state, ChooserVariant variant) {
-  return ReadListingLines(device, state, ParametersOf(variant));
+std::vector<std::string> ReadListing(Device& device, std::int16_t& end_of_file,
+                                     ChooserVariant variant) {
+  return ReadListingLines(device, end_of_file, ParametersOf(variant));
 }
 
 std::string ListedFileName(std::string_view listing_line, ChooserVariant variant) {
@@ -212,7 +213,8 @@ std::string ListedFileName(std::string_view listing_line, ChooserVariant variant
 
 std::string ListedDisplayName(std::string_view file_name) { return DisplayNameOf(file_name); }
 
-std::optional<std::string> ChooseFile(Device& device, AppState& state, ChooserVariant variant) {
+std::optional<std::string> ChooseFile(Device& device, DataSet& current, std::int16_t& end_of_file,
+                                      ChooserVariant variant) {
   const ChooserParameters& parameters = ParametersOf(variant);
 
   device.ClearScreen();
@@ -223,7 +225,7 @@ std::optional<std::string> ChooseFile(Device& device, AppState& state, ChooserVa
 
   // A listing with a summary line but no entry is treated like no listing at all: there is
   // nothing to choose, and an empty choice would only fail to open later.
-  const std::vector<std::string> listing_lines = ReadListing(device, state, variant);
+  const std::vector<std::string> listing_lines = ReadListing(device, end_of_file, variant);
   if (listing_lines.empty()) {
     device.PrintText("", TextEnding::LineEnd);
     device.PrintText(parameters.nothing_listed, TextEnding::LineEnd);
@@ -237,7 +239,7 @@ std::optional<std::string> ChooseFile(Device& device, AppState& state, ChooserVa
   const int chosen = RunSelection(device, entries);
 
   const std::string& file_name = entries[static_cast<std::size_t>(chosen) - 1].file_name;
-  state.data_set.file_name = file_name;
+  current.file_name = file_name;
   return file_name;
 }
 

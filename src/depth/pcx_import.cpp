@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "depth/current_data_set.h"
 #include "depth/data_set_files.h"
 #include "depth/file_chooser.h"
 #include "depth/pcx_reader.h"
@@ -48,18 +47,22 @@ void CaptureDepthPlanes(Device& device, std::string_view plane1_name,
   SaveDepthPlane(device, plane2_name, buffer);
 }
 
-void ProcessPcxFile(Device& device, AppState& state) {
-  const std::optional<std::string> chosen = ChooseFile(device, state, ChooserVariant::PcxPicture);
+void ProcessPcxFile(Device& device, DataSet& current, std::int16_t& end_of_file) {
+  const std::optional<std::string> chosen =
+      ChooseFile(device, current, end_of_file, ChooserVariant::PcxPicture);
   if (!chosen) return;
 
   ShowPcxPicture(device, *chosen);
 
-  StoreNames(DeriveDataSetNames(BaseNameOf(*chosen)), state.data_set);
-  CaptureDepthPlanes(device, state.data_set.plane_names[0], state.data_set.plane_names[1]);
+  // The names change at once; the description stays until the new one is typed.
+  const DataSet named = DeriveDataSetNames(BaseNameOf(*chosen));
+  current.file_name = named.file_name;
+  current.plane_names = named.plane_names;
+  CaptureDepthPlanes(device, current.plane_names[0], current.plane_names[1]);
 
-  state.data_set.description = AskForDescription(device);
-  CutDescription(state.data_set.description);
-  WriteDataSetDescriptor(device, state.data_set.file_name, ValuesOf(state.data_set));
+  current.description = AskForDescription(device);
+  CutDescription(current.description);
+  WriteDataSetDescriptor(device, current.file_name, current);
 }
 
 }  // namespace dotveil

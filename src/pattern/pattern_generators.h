@@ -2,12 +2,16 @@
 // source and repeated across the whole 640 x 480 screen with block copies.
 #pragma once
 
+#include <cstdint>
+
 #include "device/device.h"
 #include "palette/palette_table.h"
 
 namespace dotveil {
 
 inline constexpr int kPatternStripWidthPx = 80;
+
+enum PatternKindValue : std::int16_t { kDots = 1, kCircles = 2, kSquares = 3 };
 
 // Switches to the 640 x 480 screen and generates the pattern of the given kind (1, 2 or 3).
 void BuildPattern(Device& device, PaletteTable& table, int pattern_kind);

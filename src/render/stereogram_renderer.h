@@ -2,10 +2,10 @@
 // rings the bell and hands over to the viewer.
 #pragma once
 
-#include "app/app_state.h"
 #include "depth/data_set_files.h"
 #include "device/device.h"
 #include "palette/palette_table.h"
+#include "state/app_state.h"
 
 namespace dotveil {
 

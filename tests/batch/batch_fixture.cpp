@@ -9,13 +9,12 @@ namespace dotveil::testing {
 void WriteDomeDataSet(const std::filesystem::path& folder, const std::string& base) {
   TestHost host;
   Device device(host, folder);
-  const DataSetNames names = DeriveDataSetNames(base);
+  DataSet set = DeriveDataSetNames(base);
+  set.description = "A dome";
   const DepthPlanes planes = PlanesOfPicture(DomePicture());
-  SaveDepthPlane(device, names.planes[0], planes.plane1);
-  SaveDepthPlane(device, names.planes[1], planes.plane2);
-  WriteDataSetDescriptor(
-      device, names.descriptor,
-      {"A dome", {names.planes[0], names.planes[1], names.planes[2], names.planes[3]}});
+  SaveDepthPlane(device, set.plane_names[0], planes.plane1);
+  SaveDepthPlane(device, set.plane_names[1], planes.plane2);
+  WriteDataSetDescriptor(device, set.file_name, set);
 }
 
 void ExpectPictureIsScreen(const std::filesystem::path& png, const ScreenPicture& screen) {

@@ -21,11 +21,11 @@ DataSet PictureSet(const std::string& description) {
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 TEST(DeriveDataSetNames, AppendsTheSuffixesToTheBaseName) {
-  const DataSetNames names = DeriveDataSetNames("PICTURE");
-  EXPECT_EQ(names.descriptor, "PICTURE.RDS");
+  const DataSet names = DeriveDataSetNames("PICTURE");
+  EXPECT_EQ(names.file_name, "PICTURE.RDS");
   const std::array<std::string, 4> planes = {"PICTURE.d1", "PICTURE.d2", "PICTURE.d3",
                                              "PICTURE.d4"};
-  EXPECT_EQ(names.planes, planes);
+  EXPECT_EQ(names.plane_names, planes);
 }
 
 TEST_F(DataSetFilesTest, DescriptorIsFiveLinesEndedByCarriageReturnAndLineFeed) {

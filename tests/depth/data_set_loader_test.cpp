@@ -22,7 +22,7 @@ class DataSetLoaderTest : public DepthTest {
   void WriteScene(const std::string& description) {
     DataSet set;
     set.description = description;
-    set.plane_names = DeriveDataSetNames("SCENE").planes;
+    set.plane_names = DeriveDataSetNames("SCENE").plane_names;
     WriteDataSetDescriptor(device_, "SCENE.RDS", set);
     for (int plane = 1; plane <= 2; ++plane) {
       DepthPlane values;
@@ -43,7 +43,7 @@ class DataSetLoaderTest : public DepthTest {
     host_.QueueText(answer);
     host_.QueueKey(CharKey(key_char::kEnter));
     if (key_for_picture) host_.QueueKey(CharKey('q'));
-    LoadDataSet(device_, state_);
+    LoadDataSet(device_, state_.data_set, state_.end_of_file);
   }
 };
 
@@ -80,9 +80,9 @@ TEST_F(DataSetLoaderTest, PictureShowsPlaneOneAboveAndPlaneTwoFromRowOneHundred)
   WriteScene("Test scene");
   host_.QueueKey(CharKey(key_char::kEnter));
   ShowDataSetPicture(device_, [&] {
-    AppState scene;
-    scene.data_set.plane_names[0] = "SCENE.d1";
-    scene.data_set.plane_names[1] = "SCENE.d2";
+    DataSet scene;
+    scene.plane_names[0] = "SCENE.d1";
+    scene.plane_names[1] = "SCENE.d2";
     return scene;
   }());
   EXPECT_EQ(host_.keys_left(), 0u);
@@ -140,7 +140,7 @@ TEST_F(DataSetLoaderTest, ShortDescriptorNamesItsOwnPlanes) {
 
 TEST_F(DataSetLoaderTest, NothingListedLeavesTheCurrentDataSet) {
   host_.QueueKey(CharKey('x'));
-  LoadDataSet(device_, state_);
+  LoadDataSet(device_, state_.data_set, state_.end_of_file);
   EXPECT_EQ(host_.keys_left(), 0u);
   EXPECT_EQ(state_.data_set.file_name, "OLD.RDS");
   EXPECT_EQ(state_.data_set.description, "Old scene");

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "depth/data_set_files.h"
 #include "device/device.h"
+#include "state/app_state.h"
 #include "support/temp_folder.h"
 #include "support/test_host.h"
 

@@ -18,7 +18,7 @@ class FileChooserTest : public DepthTest {
   }
   void QueueEnter() { host_.QueueKey(CharKey(key_char::kEnter)); }
   std::optional<std::string> Choose(ChooserVariant variant = ChooserVariant::PcxPicture) {
-    return ChooseFile(device_, state_, variant);
+    return ChooseFile(device_, state_.data_set, state_.end_of_file, variant);
   }
   // The entry shown at row k + 4 and whether its name is drawn highlighted.
   std::string EntryName(int k) const { return RowText(k + 4, 4, 14); }

@@ -31,7 +31,7 @@ class PcxImportTest : public DepthTest {
     host_.QueueKey(CharKey(key_char::kEnter));
     host_.QueueText(description);
     host_.QueueKey(CharKey(key_char::kEnter));
-    ProcessPcxFile(device_, state_);
+    ProcessPcxFile(device_, state_.data_set, state_.end_of_file);
   }
 };
 
@@ -73,7 +73,7 @@ TEST_F(PcxImportTest, PictureBecomesACurrentDataSet) {
 
   // Shown again, the picture's row 99 stands in screen rows 99 and 199.
   host_.QueueKey(CharKey('q'));
-  ShowDataSetPicture(device_, state_);
+  ShowDataSetPicture(device_, state_.data_set);
   for (int x = 0; x < 320; ++x) {
     ASSERT_EQ(Pixel(x, 99), picture.at(x, 99)) << x;
     ASSERT_EQ(Pixel(x, 199), picture.at(x, 99)) << x;
@@ -124,7 +124,7 @@ TEST_F(PcxImportTest, ReplacesAnExistingDataSet) {
 
 TEST_F(PcxImportTest, NoPictureLeavesTheStateAsItWas) {
   host_.QueueKey(CharKey('x'));
-  ProcessPcxFile(device_, state_);
+  ProcessPcxFile(device_, state_.data_set, state_.end_of_file);
   EXPECT_EQ(host_.keys_left(), 0u);
   EXPECT_EQ(state_.data_set.file_name, kNotLoaded);
   EXPECT_EQ(RowText(2, 1, 35), "No .PCX files in current directory!");

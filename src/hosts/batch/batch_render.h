@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/app_state.h"
 #include "device/frame.h"
 #include "hosts/batch/depth_picture.h"
 #include "palette/palette_schemes.h"
+#include "pattern/pattern_generators.h"
 
 namespace dotveil {
 

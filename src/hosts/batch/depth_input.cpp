@@ -56,7 +56,7 @@ DepthPlanes LoadDataSetInput(const std::filesystem::path& path) {
 DepthPlanes LoadPcxInput(const std::filesystem::path& path) {
   CheckReadableFile(path);
   ScratchFolder scratch;
-  const DataSetNames names = DeriveDataSetNames(kScratchBaseName);
+  const DataSet names = DeriveDataSetNames(kScratchBaseName);
   const std::string picture_name = std::string(kScratchBaseName) + ".PCX";
   std::error_code error;
   std::filesystem::copy_file(path, scratch.path() / picture_name, error);
@@ -66,10 +66,10 @@ DepthPlanes LoadPcxInput(const std::filesystem::path& path) {
   Device device(host, scratch.path());
   try {
     ShowPcxPicture(device, picture_name);
-    CaptureDepthPlanes(device, names.planes[0], names.planes[1]);
+    CaptureDepthPlanes(device, names.plane_names[0], names.plane_names[1]);
     DepthPlanes planes;
-    planes.plane2 = LoadDepthPlane(device, names.planes[1]);
-    planes.plane1 = LoadDepthPlane(device, names.planes[0]);
+    planes.plane2 = LoadDepthPlane(device, names.plane_names[1]);
+    planes.plane1 = LoadDepthPlane(device, names.plane_names[0]);
     return planes;
   } catch (const DeviceError& failure) {
     throw InputError(

@@ -3,21 +3,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+
+#include "depth/data_set.h"
 
 namespace dotveil {
 
 inline constexpr const char* kNotLoaded = "Not Loaded";
-inline constexpr std::size_t kMaxDescriptionLength = 35;
-
-enum PatternKindValue : std::int16_t { kDots = 1, kCircles = 2, kSquares = 3 };
-
-// A named depth picture as the program knows it: its descriptor and the names it stores.
-struct CurrentDataSet {
-  std::string file_name;  // the descriptor, NAME.RDS ("Not Loaded" until one is current)
-  std::string description;
-  std::string plane_names[4];  // NAME.d1 .. NAME.d4
-};
 
 struct DrawingTime {
   std::int32_t start = 0;    // whole seconds since midnight
@@ -27,7 +18,7 @@ struct DrawingTime {
 };
 
 struct AppState {
-  CurrentDataSet data_set;
+  DataSet data_set;  // the current data set ("Not Loaded" as its file name until one is)
   std::int16_t pattern_kind = 0;  // 1 dots, 2 circles, 3 squares
   std::int16_t render_mode = 0;   // 1 full-screen rendering, anything else the preview
   std::int16_t end_of_file = 0;   // 1 after a text read met the end of its file
