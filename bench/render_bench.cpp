@@ -25,7 +25,7 @@ void FillPattern(Device& device) {
       device.screen().PlotPixel(x, y, (x % kPatternStripWidthPx + y) % 13 + 1);
 }
 
-template <void (*Render)(Device&, const DepthPlane&, const DepthPlane&)>
+template <RenderMode kMode>
 void BM_Render(benchmark::State& state) {
   testing::TestHost host;
   Device device(host);
@@ -36,15 +36,17 @@ void BM_Render(benchmark::State& state) {
     state.PauseTiming();
     FillPattern(device);
     state.ResumeTiming();
-    Render(device, plane1, plane2);
+    RenderStereogram(device, kMode, plane1, plane2);
     benchmark::DoNotOptimize(device.screen().ReadPixel(100, 100));
   }
 }
 
-BENCHMARK(BM_Render<RenderFullScreen>)
+BENCHMARK(BM_Render<RenderMode::FullScreen>)
     ->Name("RenderFullScreen/depth15")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Render<RenderPreview>)->Name("RenderPreview/depth15")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render<RenderMode::Preview>)
+    ->Name("RenderPreview/depth15")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dotveil

@@ -14,10 +14,13 @@ namespace {
 constexpr double kSecondsPerDay = 86400.0;
 constexpr std::int32_t kSecondsPerMinute = 60;
 
-// Render mode 1 is the full-screen rendering; every other value gives the preview.
 constexpr std::int16_t kFullScreenRenderMode = 1;
 
 }  // namespace
+
+RenderMode RenderModeOf(std::int16_t render_mode) {
+  return render_mode == kFullScreenRenderMode ? RenderMode::FullScreen : RenderMode::Preview;
+}
 
 DrawingTime MeasureDrawingTime(float first_reading, float second_reading) {
   DrawingTime time;
@@ -38,10 +41,7 @@ void DrawStereogram(Device& device, AppState& state, PaletteTable& table) {
     const DepthPlane plane2 = LoadDepthPlane(device, state.data_set.plane_names[1]);
     const DepthPlane plane1 = LoadDepthPlane(device, state.data_set.plane_names[0]);
     first_reading = device.SecondsSinceMidnight();
-    if (state.render_mode == kFullScreenRenderMode)
-      RenderFullScreen(device, plane1, plane2);
-    else
-      RenderPreview(device, plane1, plane2);
+    RenderStereogram(device, RenderModeOf(state.render_mode), plane1, plane2);
   }  // the planes are released here, inside the timed part
   state.drawing_time = MeasureDrawingTime(first_reading, device.SecondsSinceMidnight());
   device.Beep();

@@ -2,6 +2,8 @@
 // rings the bell and hands over to the viewer.
 #pragma once
 
+#include <cstdint>
+
 #include "depth/data_set_files.h"
 #include "device/device.h"
 #include "palette/palette_table.h"
@@ -20,11 +22,17 @@ inline constexpr int kPreviewOffsetY = 140;
 inline constexpr int kFullScreenLastRow = 479;
 inline constexpr double kScreenRowsPerPictureRow = 2.4;
 
+enum class RenderMode { FullScreen, Preview };
+
+// The program's render mode number: 1 is the full-screen rendering, every other value the preview.
+RenderMode RenderModeOf(std::int16_t render_mode);
+
+// Draws the data set in the state's render mode and stores the drawing time in the state.
 void DrawStereogram(Device& device, AppState& state, PaletteTable& table);
 
-// The two renderings on their own, over whatever the screen holds.
-void RenderFullScreen(Device& device, const DepthPlane& plane1, const DepthPlane& plane2);
-void RenderPreview(Device& device, const DepthPlane& plane1, const DepthPlane& plane2);
+// One rendering on its own, over whatever the screen holds.
+void RenderStereogram(Device& device, RenderMode mode, const DepthPlane& plane1,
+                      const DepthPlane& plane2);
 
 // The drawing time from the two clock readings; a drawing past midnight counts a day on.
 DrawingTime MeasureDrawingTime(float first_reading, float second_reading);

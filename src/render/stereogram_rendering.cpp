@@ -17,8 +17,6 @@ constexpr int kStrip = kPatternStripWidthPx;
 constexpr int kFullFirstColumn = 2 * kFirstDrawnPlaneColumn;
 constexpr int kFullLastColumn = 2 * kLastDrawnPlaneColumn;
 
-}  // namespace
-
 void RenderPreview(Device& device, const DepthPlane& plane1, const DepthPlane& plane2) {
   // Keeps its value where no plane is selected (picture row 100 takes the depth of row 101).
   int d = 0;
@@ -52,6 +50,16 @@ void RenderFullScreen(Device& device, const DepthPlane& plane1, const DepthPlane
       }
     }
   }
+}
+
+}  // namespace
+
+void RenderStereogram(Device& device, RenderMode mode, const DepthPlane& plane1,
+                      const DepthPlane& plane2) {
+  if (mode == RenderMode::FullScreen)
+    RenderFullScreen(device, plane1, plane2);
+  else
+    RenderPreview(device, plane1, plane2);
 }
 
 }  // namespace dotveil

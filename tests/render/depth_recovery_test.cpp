@@ -110,7 +110,7 @@ class ShapeCheckTest : public ::testing::Test, public testing::RenderFixture {
     DepthPlane plane1;
     DepthPlane plane2;
     FillPlanes(shape, plane1, plane2);
-    RenderFullScreen(device(), plane1, plane2);
+    RenderStereogram(device(), RenderMode::FullScreen, plane1, plane2);
     return RecoverDepth(screen().CurrentFrame());
   }
 };

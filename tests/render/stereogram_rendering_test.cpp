@@ -14,16 +14,6 @@ namespace {
 using testing::KnownPattern;
 using testing::PixelChanges;
 
-enum class Rendering { FullScreen, Preview };
-
-void Render(Rendering rendering, Device& device, const DepthPlane& plane1,
-            const DepthPlane& plane2) {
-  if (rendering == Rendering::FullScreen)
-    RenderFullScreen(device, plane1, plane2);
-  else
-    RenderPreview(device, plane1, plane2);
-}
-
 class RenderingTest : public ::testing::Test, public testing::RenderFixture {
  protected:
   void SetUp() override { FillKnownPattern(); }
@@ -32,8 +22,8 @@ class RenderingTest : public ::testing::Test, public testing::RenderFixture {
 };
 
 TEST_F(RenderingTest, ZeroPlanesLeaveThePatternInBothRenderings) {
-  for (Rendering rendering : {Rendering::FullScreen, Rendering::Preview}) {
-    Render(rendering, device(), plane1_, plane2_);
+  for (RenderMode rendering : {RenderMode::FullScreen, RenderMode::Preview}) {
+    RenderStereogram(device(), rendering, plane1_, plane2_);
     EXPECT_TRUE(ChangesFromKnownPattern().empty());
   }
 }
@@ -56,7 +46,7 @@ TEST_F(RenderingTest, PreviewCopiesFromEveryStripLeftOfTheColumn) {
     FillKnownPattern();
     plane1_ = DepthPlane();
     plane1_.at(c.column, 50) = 3;
-    RenderPreview(device(), plane1_, plane2_);
+    RenderStereogram(device(), RenderMode::Preview, plane1_, plane2_);
     EXPECT_EQ(ChangesFromKnownPattern(), PreviewCopies(50, 3, c.sources));
   }
 }
@@ -65,7 +55,7 @@ TEST_F(RenderingTest, PreviewPictureRowsComeFromBothPlanes) {
   plane1_.at(120, 0) = 2;   // picture row 0
   plane1_.at(120, 99) = 4;  // picture row 99
   plane2_.at(120, 98) = 5;  // picture row 199
-  RenderPreview(device(), plane1_, plane2_);
+  RenderStereogram(device(), RenderMode::Preview, plane1_, plane2_);
   PixelChanges expected = PreviewCopies(0, 2, {280, 200, 120, 40});
   expected.merge(PreviewCopies(99, 4, {280, 200, 120, 40}));
   expected.merge(PreviewCopies(199, 5, {280, 200, 120, 40}));
@@ -74,7 +64,7 @@ TEST_F(RenderingTest, PreviewPictureRowsComeFromBothPlanes) {
 
 TEST_F(RenderingTest, PreviewRow100TakesTheDepthOfRow101) {
   plane2_.at(100, 0) = 2;  // picture row 101, and so row 100 too
-  RenderPreview(device(), plane1_, plane2_);
+  RenderStereogram(device(), RenderMode::Preview, plane1_, plane2_);
   PixelChanges expected = PreviewCopies(101, 2, {260, 180, 100, 20});
   expected.merge(PreviewCopies(100, 2, {260, 180, 100, 20}));
   EXPECT_EQ(ChangesFromKnownPattern(), expected);
@@ -90,7 +80,7 @@ TEST_F(RenderingTest, PreviewIgnoresThePlaneCellsOutsideItsPicture) {
     for (int c = 0; c < 40; ++c) plane1_.at(c, r) = plane2_.at(c, r) = 7;
     for (int c = 281; c < kPlaneColumns; ++c) plane1_.at(c, r) = plane2_.at(c, r) = 7;
   }
-  RenderPreview(device(), plane1_, plane2_);
+  RenderStereogram(device(), RenderMode::Preview, plane1_, plane2_);
   EXPECT_TRUE(ChangesFromKnownPattern().empty());
 }
 
@@ -113,14 +103,14 @@ TEST_F(RenderingTest, FullScreenCopiesABlockFromEveryStripLeftOfTheColumn) {
     FillKnownPattern();
     plane1_ = DepthPlane();
     plane1_.at(c.plane_column, 2) = 3;  // screen rows 5 and 6
-    RenderFullScreen(device(), plane1_, plane2_);
+    RenderStereogram(device(), RenderMode::FullScreen, plane1_, plane2_);
     EXPECT_EQ(ChangesFromKnownPattern(), BlockCopies(5, 3, c.sources));
   }
 }
 
 TEST_F(RenderingTest, FullScreenDepthOneSmearsTheTopRowAndShiftsTheBottomRow) {
   plane1_.at(100, 2) = 1;  // screen column 200, rows 5 and 6
-  RenderFullScreen(device(), plane1_, plane2_);
+  RenderStereogram(device(), RenderMode::FullScreen, plane1_, plane2_);
   PixelChanges expected;
   for (int s : {200, 120, 40}) {
     expected[{s + 1, 5}] = KnownPattern(s, 5);
@@ -151,7 +141,7 @@ TEST_F(RenderingTest, FullScreenTakesEachPlaneRowForItsScreenRows) {
     DepthPlane upper;
     DepthPlane lower;
     (c.upper_plane ? upper : lower).at(150, c.plane_row) = 4;
-    RenderFullScreen(device(), upper, lower);
+    RenderStereogram(device(), RenderMode::FullScreen, upper, lower);
     std::set<int> changed_rows;
     for (const auto& [point, colour] : ChangesFromKnownPattern()) changed_rows.insert(point.second);
     EXPECT_EQ(changed_rows, c.screen_rows);
@@ -161,7 +151,7 @@ TEST_F(RenderingTest, FullScreenTakesEachPlaneRowForItsScreenRows) {
 TEST_F(RenderingTest, FullScreenKeepsRows0And239And240And479WhenRow100IsZero) {
   for (int r = 0; r < kStoredPlaneRows; ++r)
     for (int c = 0; c < kPlaneColumns; ++c) plane1_.at(c, r) = plane2_.at(c, r) = 5;
-  RenderFullScreen(device(), plane1_, plane2_);
+  RenderStereogram(device(), RenderMode::FullScreen, plane1_, plane2_);
   std::set<int> changed_rows;
   for (const auto& [point, colour] : ChangesFromKnownPattern()) changed_rows.insert(point.second);
   for (int row : {0, 239, 240, 479}) EXPECT_FALSE(changed_rows.contains(row)) << row;
@@ -171,12 +161,12 @@ TEST_F(RenderingTest, FullScreenKeepsRows0And239And240And479WhenRow100IsZero) {
 TEST_F(RenderingTest, CopiesBeyondTheScreenChangeNothing) {
   for (std::int16_t depth : {std::int16_t{-32768}, std::int16_t{700}, std::int16_t{32767}}) {
     SCOPED_TRACE(depth);
-    for (Rendering rendering : {Rendering::FullScreen, Rendering::Preview}) {
+    for (RenderMode rendering : {RenderMode::FullScreen, RenderMode::Preview}) {
       FillKnownPattern();
       DepthPlane plane;
       for (int r = 0; r < kPlaneRows; ++r)
         for (int c = 0; c < kPlaneColumns; ++c) plane.at(c, r) = depth;
-      Render(rendering, device(), plane, plane);
+      RenderStereogram(device(), rendering, plane, plane);
       EXPECT_TRUE(ChangesFromKnownPattern().empty());
     }
   }
@@ -184,7 +174,7 @@ TEST_F(RenderingTest, CopiesBeyondTheScreenChangeNothing) {
 
 TEST_F(RenderingTest, NegativeDepthCopiesToTheLeft) {
   plane1_.at(100, 50) = -3;
-  RenderPreview(device(), plane1_, plane2_);
+  RenderStereogram(device(), RenderMode::Preview, plane1_, plane2_);
   EXPECT_EQ(ChangesFromKnownPattern(), PreviewCopies(50, -3, {260, 180, 100, 20}));
 }
 
@@ -197,7 +187,7 @@ TEST_F(RenderingTest, F10EndsTheDrawingMidway) {
     for (int c = 0; c < kPlaneColumns; ++c) plane1_.at(c, r) = plane2_.at(c, r) = 5;
   device().ArmQuitKey("F10", [] { throw QuitDuringDrawing(); });
   device().keys().Push(ScanKey(scan::kF10));
-  EXPECT_THROW(RenderFullScreen(device(), plane1_, plane2_), QuitDuringDrawing);
+  EXPECT_THROW(RenderStereogram(device(), RenderMode::FullScreen, plane1_, plane2_), QuitDuringDrawing);
   // The rightmost columns are drawn first; the leftmost block was never reached.
   EXPECT_EQ(Pixel(85, 1), KnownPattern(85, 1));
   EXPECT_NE(Pixel(565, 477), KnownPattern(565, 477));

@@ -290,12 +290,12 @@ TEST_F(BadInputTest, DepthPlanesOfAnyValuesAreDrawnWithinTheScreen) {
     for (int row = 0; row < kPlaneRows; ++row)
       for (int column = 0; column < kPlaneColumns; ++column)
         plane.at(column, row) = c.value(column, row);
-    for (const auto render : {RenderFullScreen, RenderPreview}) {
+    for (const RenderMode mode : {RenderMode::FullScreen, RenderMode::Preview}) {
       SCOPED_TRACE(c.name);
       device_.SetScreenMode(ScreenMode::Text80x25);
       device_.SetScreenMode(ScreenMode::Graphics640x480);
       for (int x = 0; x < 640; ++x) device_.DrawLine(x, 0, x, 479, x % 16, LineShape::Line);
-      render(device_, plane, plane);
+      RenderStereogram(device_, mode, plane, plane);
       const Frame frame = device_.screen().CurrentFrame();
       EXPECT_TRUE(std::all_of(frame.pixels.begin(), frame.pixels.end(),
                               [](std::uint8_t colour) { return colour < 16; }));

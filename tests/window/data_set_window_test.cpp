@@ -32,7 +32,7 @@ int Count(const std::string& text, const std::string& line) {
   return count;
 }
 
-SessionPlan::WindowCheck Stereogram(Rendering rendering) {
+SessionPlan::WindowCheck Stereogram(RenderMode rendering) {
   return [rendering](WindowSession& window, const StoredPng& expected) {
     return WaitForStereogramLike(window, expected, rendering);
   };
@@ -80,7 +80,7 @@ TEST_F(DataSetWindowTest, ImportDrawFullScreenBellsPaletteNameAndPrintScreen) {
   plan.Keys({"Down", "Down", "Down"})
       .Expect("menu_draw_item.png")
       .Keys({"Enter", "1"})
-      .Check("stereogram_full.png", Stereogram(Rendering::FullScreen))
+      .Check("stereogram_full.png", Stereogram(RenderMode::FullScreen))
       .InWindow(Tones(1))
       .Keys({"x"})  // not a viewer key: the bell
       .InWindow(Tones(2))
@@ -89,7 +89,7 @@ TEST_F(DataSetWindowTest, ImportDrawFullScreenBellsPaletteNameAndPrintScreen) {
       .Keys({"Backspace"})
       .Expect("palette_name.png", {ScreenArea::Kind::Only, kNamePanel})
       .Keys({"Enter"})
-      .Check("stereogram_saved.png", Stereogram(Rendering::FullScreen))
+      .Check("stereogram_saved.png", Stereogram(RenderMode::FullScreen))
       .InWindow([](WindowSession& window, const HeadlessRun& reference) {
         EXPECT_EQ(window.folder().Read("warm.PAL"), reference.folder().Read("warm.PAL"));
       })
@@ -168,7 +168,7 @@ TEST_F(DataSetWindowTest, LoadDrawPreviewRotateAndF10) {
       .Keys({"Space"})
       .Expect("menu_sphere.png")
       .Keys({"Down", "Down", "Down", "Enter", "2"})
-      .Check("stereogram_preview.png", Stereogram(Rendering::Preview))
+      .Check("stereogram_preview.png", Stereogram(RenderMode::Preview))
       .InWindow(Tones(1))
       .InWindow([&err_before_rotation](WindowSession& window, const HeadlessRun&) {
         err_before_rotation = window.err().size();

@@ -22,7 +22,7 @@ constexpr int kMinimumMovedPixels = 1000;
 }  // namespace
 
 std::vector<std::int32_t> DrawnFrom(const std::filesystem::path& folder,
-                                    const std::string& data_set_base, Rendering rendering) {
+                                    const std::string& data_set_base, RenderMode rendering) {
   TestHost host;
   Device device(host, folder);
   device.SetScreenMode(ScreenMode::Graphics640x480);
@@ -34,10 +34,7 @@ std::vector<std::int32_t> DrawnFrom(const std::filesystem::path& folder,
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x)
         device.screen().PlotPixel(x, y, ((y * kWidth + x) >> shift) & 15);
-    if (rendering == Rendering::FullScreen)
-      RenderFullScreen(device, plane1, plane2);
-    else
-      RenderPreview(device, plane1, plane2);
+    RenderStereogram(device, rendering, plane1, plane2);
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x)
         sources[static_cast<std::size_t>(y) * kWidth + x] |= device.screen().ReadPixel(x, y)

@@ -12,18 +12,18 @@
 #include <filesystem>
 #include <vector>
 
+#include "render/stereogram_renderer.h"
+
 namespace dotveil::testing {
 
 // Colour numbers of the 640 x 480 screen, row by row.
 using ScreenColours = std::vector<std::uint8_t>;
 
-enum class Rendering { FullScreen, Preview };
-
 // For each pixel of the 640 x 480 screen, the number (y x 640 + x) of the pixel of the pattern
 // whose colour the drawing of the data set SPHERE in folder leaves there. Worked out by the
 // program's own renderer, run over screens that hold the pixel numbers four bits at a time.
 std::vector<std::int32_t> DrawnFrom(const std::filesystem::path& folder,
-                                    const std::string& data_set_base, Rendering rendering);
+                                    const std::string& data_set_base, RenderMode rendering);
 
 // Every group of pixels drawn from one pattern cell shows one colour, and the drawing moved
 // pixels (the check is not the bare pattern's).

@@ -19,7 +19,7 @@ constexpr double kLongestTone = 0.2;
 }  // namespace
 
 ::testing::AssertionResult WaitForStereogramLike(WindowSession& window, const StoredPng& expected,
-                                                 Rendering rendering) {
+                                                 RenderMode rendering) {
   if (expected.pixels.empty()) return ::testing::AssertionFailure() << "no headless stereogram";
   const std::vector<std::int32_t> drawn_from =
       DrawnFrom(window.folder().path(), "SPHERE", rendering);

@@ -15,7 +15,7 @@ namespace dotveil::testing {
 // own folder drawn over some pattern (IsStereogramOver). The headless stereogram must pass the
 // same check.
 ::testing::AssertionResult WaitForStereogramLike(WindowSession& window, const StoredPng& expected,
-                                                 Rendering rendering);
+                                                 RenderMode rendering);
 
 // Polls until the bell file holds count finished tones (followed by silence) and returns them.
 ::testing::AssertionResult WaitForTones(const WindowSession& window, std::size_t count);

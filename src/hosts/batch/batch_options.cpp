@@ -106,7 +106,7 @@ std::int16_t PatternKindOf(const std::string& name) {
   throw UsageError("unknown pattern \"" + name + "\": give dots, circles or squares");
 }
 
-RenderMode RenderModeOf(const std::string& name) {
+RenderMode RenderModeNamed(const std::string& name) {
   if (name == "full") return RenderMode::FullScreen;
   if (name == "preview") return RenderMode::Preview;
   throw UsageError("unknown mode \"" + name + "\": give full or preview");
@@ -248,7 +248,7 @@ BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
     options.geometry = GeometryOf(values);
   }
   if (values.pattern) options.settings.pattern_kind = PatternKindOf(*values.pattern);
-  if (values.mode) options.settings.mode = RenderModeOf(*values.mode);
+  if (values.mode) options.settings.mode = RenderModeNamed(*values.mode);
   if (values.palette) SetPalette(*values.palette, options.settings);
   if (values.clock) {
     options.settings.clock_hundredths = ParseClockTime(*values.clock);

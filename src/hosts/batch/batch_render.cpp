@@ -5,7 +5,6 @@
 #include "hosts/batch/palette_file_input.h"
 #include "palette/palette_files.h"
 #include "pattern/pattern_generators.h"
-#include "render/stereogram_renderer.h"
 
 namespace dotveil {
 
@@ -53,10 +52,7 @@ ScreenPicture RenderStereogramPicture(const DepthPlanes& planes, const RenderSet
   PaletteTable table;
   device.SetScreenMode(ScreenMode::Graphics640x480);
   BuildPattern(device, table, settings.pattern_kind);
-  if (settings.mode == RenderMode::FullScreen)
-    RenderFullScreen(device, planes.plane1, planes.plane2);
-  else
-    RenderPreview(device, planes.plane1, planes.plane2);
+  RenderStereogram(device, settings.mode, planes.plane1, planes.plane2);
   ApplyChosenPalette(device, table, settings);
   return PictureOf(device.screen());
 }

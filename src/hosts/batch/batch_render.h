@@ -12,10 +12,9 @@
 #include "hosts/batch/depth_picture.h"
 #include "palette/palette_schemes.h"
 #include "pattern/pattern_generators.h"
+#include "render/stereogram_renderer.h"
 
 namespace dotveil {
-
-enum class RenderMode { FullScreen, Preview };
 
 struct RenderSettings {
   std::int16_t pattern_kind = kDots;
