@@ -10,58 +10,29 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
+source scripts/fuzz-common.sh
+
 seconds="${FUZZ_SECONDS:-30}"
 cores="$(nproc)"
 default_parallel=$((cores / 3 < 1 ? 1 : cores / 3 > 5 ? 5 : cores / 3))
 parallel="${FUZZ_PARALLEL:-$default_parallel}"
-all_targets="pcx_picture palette_file depth_plane pattern_preview banner title descriptor
-  field_reader keyboard_line listing"
-targets="${FUZZ_TARGETS:-$all_targets}"
+targets="${FUZZ_TARGETS:-$fuzz_all_targets}"
 build=build/fuzz
 
-if ! command -v clang++ >/dev/null 2>&1; then
-  echo "fuzz.sh: clang++ is not installed; fuzzing skipped"
-  exit 0
-fi
-probe_dir="$(mktemp -d)"
-trap 'rm -rf "$probe_dir"' EXIT
-printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' \
-  >"$probe_dir/probe.cpp"
-if ! clang++ -fsanitize=fuzzer,address,undefined "$probe_dir/probe.cpp" -o "$probe_dir/probe" \
-  >/dev/null 2>&1; then
-  echo "fuzz.sh: clang's fuzzer runtime (libclang-rt-14-dev) is missing; fuzzing skipped"
-  exit 0
-fi
-
+fuzz_toolchain_ready fuzz.sh || exit 0
 echo "== $build: configure and build"
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
-  -DCMAKE_CXX_FLAGS="-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DDOTVEIL_BUILD_FUZZERS=ON -DDOTVEIL_BUILD_SDL=OFF -DDOTVEIL_BUILD_BENCHMARKS=OFF >/dev/null
 # shellcheck disable=SC2086
-cmake --build "$build" -j"$(nproc)" --target $(printf 'fuzz_%s ' $targets) >"$build/build.log" 2>&1 \
-  || { cat "$build/build.log"; exit 1; }
-
-# The longest input worth trying: a whole file of the largest kind the target reads.
-max_len_of() {
-  case "$1" in
-    depth_plane) echo 64647 ;;
-    banner) echo 16589 ;;
-    title) echo 7969 ;;
-    pcx_picture) echo 16384 ;;
-    *) echo 4096 ;;
-  esac
-}
+fuzz_build "$build" "$(nproc)" $targets || exit 1
 
 # Runs one target; its log stays in build/fuzz/logs.
 run_target() {
   local target="$1"
   local work="$build/corpus/$target" findings="$build/findings/$target"
   mkdir -p "$work" "$findings/" "$build/logs"
-  local inputs=("$work" "fuzz/corpus/$target")
-  [ -d "fuzz/regressions/$target" ] && inputs+=("fuzz/regressions/$target")
+  local inputs
+  mapfile -t inputs < <(fuzz_inputs_of "$target" "$work")
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
-    -max_len="$(max_len_of "$target")" -print_final_stats=1 -artifact_prefix="$findings/" \
+    -max_len="$(fuzz_max_len_of "$target")" -print_final_stats=1 -artifact_prefix="$findings/" \
     "${inputs[@]}" >"$build/logs/$target.log" 2>&1
 }
 

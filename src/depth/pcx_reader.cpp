@@ -65,14 +65,24 @@ void DecodePicture(Device& device) {
   }
 }
 
-}  // namespace
-
-void ShowPcxPicture(Device& device, std::string_view file_name) {
-  device.OpenFile(kChannel, file_name, FileMode::ForBytes);
+// The picture open on kChannel, shown and closed.
+void ShowOpenPicture(Device& device) {
   device.SetScreenMode(ScreenMode::Graphics320x200);
   SetDepthRamp(device);
   DecodePicture(device);
   device.CloseFile(kChannel);
+}
+
+}  // namespace
+
+void ShowPcxPicture(Device& device, std::string_view file_name) {
+  device.OpenFile(kChannel, file_name, FileMode::ForBytes);
+  ShowOpenPicture(device);
+}
+
+void ShowPcxPicture(Device& device, file_io::UniqueFd picture) {
+  device.files().AttachForBytes(kChannel, std::move(picture));
+  ShowOpenPicture(device);
 }
 
 }  // namespace dotveil

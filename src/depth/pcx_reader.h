@@ -5,11 +5,14 @@
 #include <string_view>
 
 #include "device/device.h"
+#include "device/file_io.h"
 
 namespace dotveil {
 
 inline constexpr int kPcxHeaderBytes = 128;
 
 void ShowPcxPicture(Device& device, std::string_view file_name);
+// The same for a picture already open for reading, read where it is.
+void ShowPcxPicture(Device& device, file_io::UniqueFd picture);
 
 }  // namespace dotveil

@@ -169,20 +169,26 @@ std::optional<fs::path> FollowWithinFolder(const fs::path& folder, const fs::pat
   return target;
 }
 
-ReplacingFile::ReplacingFile(fs::path target) : target_(std::move(target)) {
+UniqueFd CreateUniqueFile(const fs::path& folder, fs::path& made) {
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    made = folder / TemporaryName();
+    UniqueFd fd(open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                     kNewFileMode));
+    if (fd.get() >= 0 || errno != EEXIST) return fd;
+  }
+  return UniqueFd();  // errno is still EEXIST
+}
+
+ReplacingFile::ReplacingFile(fs::path target, Durability durability)
+    : target_(std::move(target)), durability_(durability) {
   if (IsDirectory(target_)) Fail(error_number::kAccessDenied);
   struct stat existing {};
   const bool replaces = stat(target_.c_str(), &existing) == 0;
   // The rename would slip past a read-only file's protection; refuse as writing in place would.
   if (replaces && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
     Fail(error_number::kAccessDenied);
-  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    temporary_ = FolderOf(target_) / TemporaryName();
-    fd_ = UniqueFd(open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode));
-    if (fd_.get() >= 0) break;
-    if (errno != EEXIST) Fail(OpenErrorNumber(errno));
-  }
-  if (fd_.get() < 0) Fail(error_number::kAccessDenied);
+  fd_ = CreateUniqueFile(FolderOf(target_), temporary_);
+  if (fd_.get() < 0) Fail(errno == EEXIST ? error_number::kAccessDenied : OpenErrorNumber(errno));
   // The new file keeps the permissions of the one it replaces.
   if (replaces) fchmod(fd_.get(), existing.st_mode & kPermissionBits);
 }
@@ -223,7 +229,7 @@ void ReplacingFile::Flush() {
 void ReplacingFile::Commit() {
   if (fd_.get() < 0) Fail(error_number::kDiskFull);
   Flush();
-  if (fsync(fd_.get()) != 0 && errno != EINVAL) {
+  if (durability_ == Durability::Synced && fsync(fd_.get()) != 0 && errno != EINVAL) {
     const int number = WriteErrorNumber(errno);
     Abandon();
     Fail(number);

@@ -49,25 +49,37 @@ std::string ReadWholeFile(int fd);
 std::optional<std::filesystem::path> FollowWithinFolder(const std::filesystem::path& folder,
                                                         const std::filesystem::path& entry);
 
+// Makes a new, empty file of a unique hidden name (kTemporaryPrefix...) in folder, never through
+// a link and never onto an existing name (O_CREAT | O_EXCL | O_NOFOLLOW); its path goes to made.
+// An invalid UniqueFd, with errno set, when none can be made.
+UniqueFd CreateUniqueFile(const std::filesystem::path& folder, std::filesystem::path& made);
+
+// Whether a finished file is put on disk before it replaces its target: files the user keeps
+// are; scratch files that are read back at once and rewritten are not worth the wait.
+enum class Durability { Synced, Scratch };
+
 // A file written beside its target under a temporary name and renamed onto the target when
 // complete: a file cut short by a full disk or an ended program never stands under the name.
 class ReplacingFile {
  public:
   // Errors: 75 (denied, a directory or a read-only file), 76 (folder missing), 61 (disk full).
-  explicit ReplacingFile(std::filesystem::path target);
+  explicit ReplacingFile(std::filesystem::path target,
+                         Durability durability = Durability::Synced);
   ~ReplacingFile();  // a file never committed is abandoned; the target keeps what it held
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
   void Write(std::string_view bytes);  // error 61 when it cannot be written
   void Write(std::span<const std::byte> bytes);
-  // Writes what is left, puts it on disk and renames it onto the target (61 or 75 on failure).
+  // Writes what is left, puts it on disk (when Synced) and renames it onto the target (61 or 75
+  // on failure).
   void Commit();
 
  private:
   void Flush();
   void Abandon();
   std::filesystem::path target_;
+  Durability durability_;
   std::filesystem::path temporary_;
   UniqueFd fd_;
   std::string buffer_;

@@ -102,6 +102,14 @@ void FileSystem::OpenFile(int channel, std::string_view name, FileMode mode) {
   channels_[channel] = std::move(state);
 }
 
+void FileSystem::AttachForBytes(int channel, file_io::UniqueFd fd) {
+  channels_.erase(channel);
+  auto state = std::make_unique<OpenFileState>();
+  state->mode = FileMode::ForBytes;
+  state->bytes = std::move(fd);
+  channels_[channel] = std::move(state);
+}
+
 void FileSystem::CloseFile(int channel) {
   const auto it = channels_.find(channel);
   if (it == channels_.end()) return;

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "device/file_io.h"
+
 namespace dotveil {
 
 enum class FileMode { ForInput, ForOutput, ForBytes };
@@ -48,6 +50,9 @@ class FileSystem {
   // 76 for a missing folder, 61 for a full disk. A file still open on the channel is closed
   // first. Reading or writing a channel in another mode is error 54; one never opened, error 5.
   void OpenFile(int channel, std::string_view name, FileMode mode);
+  // A file already open for reading (a host's input, checked by the host), read on the channel
+  // by byte position as ForBytes reads. A file still open on the channel is closed first.
+  void AttachForBytes(int channel, file_io::UniqueFd fd);
   // Puts what was written on disk under its name (61 when it cannot). Closing a channel that is
   // not open does nothing.
   void CloseFile(int channel);

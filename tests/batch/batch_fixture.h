@@ -22,6 +22,10 @@ struct CliResult {
   std::string err;
 };
 
+// The alarm set in a child process that must answer without waiting: running out of it kills
+// the child, which fails its test instead of holding the run.
+inline constexpr unsigned kSecondsToAnswer = 20;
+
 inline CliResult RunCli(const std::vector<std::string>& arguments) {
   std::ostringstream out;
   std::ostringstream err;

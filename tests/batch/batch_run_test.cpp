@@ -3,8 +3,11 @@
 // depths drawn and checked, palette files refused before drawing, and --check.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <iostream>
 
 #include "batch/batch_fixture.h"
 #include "batch/png_fixture.h"
@@ -295,6 +298,39 @@ TEST(BatchRunTest, BadPaletteFileIsRefusedBeforeAnythingIsDrawn) {
     EXPECT_EQ(result.err, "dotveil-render: " + (folder / name).string() + ": " + reason + "\n");
     EXPECT_FALSE(folder.Exists("out"));
   }
+}
+
+// A named pipe among the inputs, or as the palette, is refused at once and the other inputs are
+// still drawn. Run in a child process with an alarm, so that waiting fails instead of holding.
+TEST(BatchRunTest, NamedPipeInputsAreRefusedAndTheOthersDrawn) {
+  TempFolder folder;
+  WriteDomePng(folder / "MAP.png");
+  ASSERT_EQ(mkfifo((folder / "PIPE.PCX").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((folder / "PIPE.PAL").c_str(), 0600), 0);
+  const std::string out = (folder / "out").string() + "/";
+  EXPECT_EXIT(
+      {
+        alarm(kSecondsToAnswer);
+        const CliResult result =
+            RunCli({(folder / "PIPE.PCX").string(), (folder / "MAP.png").string(), "-o", out});
+        std::cerr << result.status << "|" << result.err;
+        std::exit(folder.Exists("out/MAP.png") ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0),
+      "^1\\|\\[1/2\\] .*PIPE\\.PCX -> .*\n"
+      "dotveil-render: .*PIPE\\.PCX: is not a regular file \\(a named pipe, a device or a "
+      "socket\\)\n\\[2/2\\] .*MAP\\.png -> .*\n$");
+  EXPECT_EXIT(
+      {
+        alarm(kSecondsToAnswer);
+        const CliResult result = RunCli({(folder / "MAP.png").string(), "-o", out, "--palette",
+                                         (folder / "PIPE.PAL").string()});
+        std::cerr << result.status << "|" << result.err;
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0),
+      "^1\\|dotveil-render: .*PIPE\\.PAL: is not a regular file \\(a named pipe, a device or "
+      "a socket\\)\n$");
 }
 
 TEST(BatchRunTest, UnwritableOutputIsReported) {

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <iostream>
 
 #include "batch/batch_fixture.h"
 #include "batch/png_fixture.h"
@@ -64,6 +68,35 @@ TEST(DepthInputTest, PcxPictureReadsAsTheImportWithNothingWrittenBesideIt) {
   EXPECT_TRUE(FolderListing(temporary.path()).empty());  // the private folder is gone
 }
 
+// The picture is read where it lies: no temporary folder is needed (here TMPDIR names none that
+// exists), and a name the program's own file names could not hold is read all the same.
+TEST(DepthInputTest, PcxPictureIsReadInPlace) {
+  TempFolder folder;
+  const auto value = [](int x, int y) { return (x + 2 * y) % 16; };
+  const std::string name = "two words, [one] picture.Pcx";
+  folder.Write(name, PcxOf(value));
+  DepthPicture picture;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) picture.at(x, y) = static_cast<std::int16_t>(value(x, y));
+  const char* saved_tmpdir = std::getenv("TMPDIR");
+  const std::string previous = saved_tmpdir ? saved_tmpdir : "";
+  setenv("TMPDIR", (folder / "no such folder").c_str(), 1);
+  std::string failure;
+  DepthPlanes planes;
+  try {
+    planes = LoadDepthInput(folder / name);
+  } catch (const InputError& error) {
+    failure = error.what();
+  }
+  if (saved_tmpdir)
+    setenv("TMPDIR", previous.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
+  ASSERT_EQ(failure, "");
+  ExpectSamePlanes(planes, PlanesOfPicture(picture));
+  EXPECT_EQ(FolderListing(folder.path()), std::vector<std::string>{name});
+}
+
 TEST(DepthInputTest, UnreadableInputsSayWhy) {
   TempFolder folder;
   WriteDomeDataSet(folder.path(), "NOTWO");
@@ -95,6 +128,36 @@ TEST(DepthInputTest, UnreadableInputsSayWhy) {
   for (const auto& [name, reason] : cases) EXPECT_EQ(FailureOf(folder / name), reason) << name;
   // Reading a PCX name that does not exist made no file of that name.
   EXPECT_FALSE(folder.Exists("MISSING.PCX"));
+}
+
+// A named pipe, a device or a socket given as an input is refused at once; opening a pipe to
+// read would wait for a writer forever. Each case runs in a child process with an alarm, so
+// that waiting fails the test instead of holding it.
+TEST(DepthInputTest, NonRegularInputsAreRefusedAtOnce) {
+  TempFolder folder;
+  for (const char* name : {"PIPE.PCX", "PIPE.png", "PIPE.RDS"})
+    ASSERT_EQ(mkfifo((folder / name).c_str(), 0600), 0);
+  const std::string refusal = "is not a regular file \\(a named pipe, a device or a socket\\)";
+  for (const char* name : {"PIPE.PCX", "PIPE.png", "PIPE.RDS"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EXIT(
+        {
+          alarm(kSecondsToAnswer);
+          std::cerr << FailureOf(folder / name);
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^" + refusal + "$");
+  }
+  // A character device read as a PNG map (through a link of that name): refused too, not read
+  // until it ends.
+  std::filesystem::create_symlink("/dev/zero", folder / "ZERO.png");
+  EXPECT_EXIT(
+      {
+        alarm(kSecondsToAnswer);
+        std::cerr << FailureOf(folder / "ZERO.png");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "^" + refusal + "$");
 }
 
 TEST(DepthInputTest, KindFollowsTheExtensionInAnyCase) {

@@ -5,19 +5,14 @@
 #include <cctype>
 #include <string>
 
-#include "depth/pcx_import.h"
 #include "depth/pcx_reader.h"
 #include "hosts/batch/batch_host.h"
 #include "hosts/batch/input_error.h"
 #include "hosts/batch/png_depth_map.h"
-#include "hosts/batch/scratch_folder.h"
 
 namespace dotveil {
 
 namespace {
-
-// The base name under which a PCX picture is imported in the temporary folder.
-constexpr const char* kScratchBaseName = "DEPTH";
 
 std::string LowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -53,29 +48,23 @@ DepthPlanes LoadDataSetInput(const std::filesystem::path& path) {
   return planes;
 }
 
+// Shown from where it lies (only the bytes the picture needs are read) and read back off the
+// screen: the picture the import would store, split into the planes as the import splits it.
 DepthPlanes LoadPcxInput(const std::filesystem::path& path) {
-  CheckReadableFile(path);
-  ScratchFolder scratch;
-  const DataSet names = DeriveDataSetNames(kScratchBaseName);
-  const std::string picture_name = std::string(kScratchBaseName) + ".PCX";
-  std::error_code error;
-  std::filesystem::copy_file(path, scratch.path() / picture_name, error);
-  if (error) throw InputError("cannot be read: " + error.message());
-
+  file_io::UniqueFd picture = OpenInputFile(path);
   BatchHost host;
-  Device device(host, scratch.path());
+  // The device never opens a file by name here; its folder is only where it would.
+  Device device(host, FolderOf(path));
   try {
-    ShowPcxPicture(device, picture_name);
-    CaptureDepthPlanes(device, names.plane_names[0], names.plane_names[1]);
-    DepthPlanes planes;
-    planes.plane2 = LoadDepthPlane(device, names.plane_names[1]);
-    planes.plane1 = LoadDepthPlane(device, names.plane_names[0]);
-    return planes;
+    ShowPcxPicture(device, std::move(picture));
   } catch (const DeviceError& failure) {
-    throw InputError(
-        DescribeFileError("the picture's planes in the temporary folder " + scratch.path().string(),
-                          failure.number()));
+    throw InputError(DescribeFileError("the picture", failure.number()));
   }
+  DepthPicture shown;
+  for (int y = 0; y < kPictureRows; ++y)
+    for (int x = 0; x < kPlaneColumns; ++x)
+      shown.at(x, y) = static_cast<std::int16_t>(device.ReadPixel(x, y));
+  return PlanesOfPicture(shown);
 }
 
 }  // namespace

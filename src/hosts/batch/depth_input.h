@@ -1,8 +1,8 @@
 // The depth inputs of dotveil-render, each read as the interactive program reads it, into the
 // two depth planes that the renderer draws from:
 // - NAME.RDS, a data set: its descriptor, then the plane files it names, from its folder;
-// - NAME.PCX, a depth picture: shown and read back from the screen exactly as an import does,
-//   in a private temporary folder so that nothing is written beside the picture;
+// - NAME.PCX, a depth picture: shown from where it lies and read back from the screen exactly as
+//   an import does, with nothing written anywhere (the planes stay in memory);
 // - NAME.png, a depth map (see png_depth_map.h), in the import's row mapping.
 // The kind follows the file's extension, in any case.
 #pragma once

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "device/file_io.h"
+
 namespace dotveil {
 
 class InputError : public std::runtime_error {
@@ -16,7 +18,11 @@ class InputError : public std::runtime_error {
 // "plane file SPHERE.d2 not found (error 53)": what a device error means for the named file.
 std::string DescribeFileError(const std::string& what, int error_number);
 
-// Throws InputError unless path names a file that exists and is not a folder.
+// The file a path names, open for reading. Throws InputError unless it exists, can be read and
+// is a regular file: a folder, a named pipe (which would wait for a writer forever), a device
+// or a socket is refused at once.
+file_io::UniqueFd OpenInputFile(const std::filesystem::path& path);
+// The same check, the file closed again: for inputs the device then reads by name.
 void CheckReadableFile(const std::filesystem::path& path);
 
 // The folder a file named on the command line lies in, the current one for a bare name: the

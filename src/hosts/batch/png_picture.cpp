@@ -158,9 +158,10 @@ PngPicture Decode(std::FILE* file) {
 }  // namespace
 
 PngPicture ReadPngPicture(const std::filesystem::path& path) {
-  CheckReadableFile(path);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  file_io::UniqueFd fd = OpenInputFile(path);
+  std::FILE* file = fdopen(fd.get(), "rb");
   if (!file) throw InputError("cannot be opened");
+  fd.Release();
   struct Close {
     std::FILE* file;
     ~Close() { std::fclose(file); }

@@ -1,5 +1,8 @@
-// Writing a host's output file so that it appears complete or not at all: the content goes to
-// NAME.tmp beside it, which replaces NAME only when every byte is on disk.
+// Writing a host's output file so that it appears complete or not at all: the content goes to a
+// new file of a unique hidden name beside it, made so that no link or existing file is ever
+// written through, which is put on disk and then replaces NAME. An output that is a stream (a
+// named pipe or a character device such as /dev/stdout) is written in place instead, as the
+// user asked; a folder, block device or socket is refused.
 #pragma once
 
 #include <cstdio>
