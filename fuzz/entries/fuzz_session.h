@@ -28,8 +28,6 @@ class FuzzHost : public Host {
     for (char c : text) pending_.push_back(CharKey(c));
   }
 
-  void Present(const Frame&) override {}
-  void PumpEvents(KeyQueue&) override {}
   // Everything still to type at once, as keys typed ahead wait in the keyboard buffer; the
   // device then presents the screen once per buffer rather than once per key.
   void RequestKeys(KeyQueue& keys) override {
@@ -39,9 +37,6 @@ class FuzzHost : public Host {
       pending_.pop_front();
     }
   }
-  void WaitForInput(KeyQueue&) override {}
-  void Pause(std::chrono::milliseconds) override {}
-  void Bell() override {}
   int HundredthsSinceMidnight() override { return 0; }
   // A clock that stands still: the device never finds it time to present.
   std::chrono::steady_clock::time_point SteadyNow() override { return {}; }

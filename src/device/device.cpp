@@ -137,10 +137,14 @@ Key Device::WaitKey() {
   }
 }
 
-Key Device::PauseAndReadKey(std::chrono::milliseconds duration) {
+void Device::Pause(std::chrono::milliseconds duration) {
   Checkpoint();
   PresentNow();
   host_.Pause(duration);
+}
+
+Key Device::PauseAndReadKey(std::chrono::milliseconds duration) {
+  Pause(duration);
   return ReadKey();
 }
 

@@ -44,7 +44,6 @@ class Device {
   const Screen& screen() const { return screen_; }
   FileSystem& files() { return files_; }
   KeyQueue& keys() { return keys_; }
-  Host& host() { return host_; }
 
   // The program's handlers. The error handler receives every DeviceError number that the device
   // reports without throwing (62); the quit handler runs when F10 is noted and must not return.
@@ -92,7 +91,9 @@ class Device {
   // again. At most kMaxTypedLine characters are taken.
   std::string ReadKeyboardLine(std::string_view prompt, bool question_mark);
   static constexpr std::size_t kMaxTypedLine = 255;
-  // A pause of the program's own pacing, then one look at the keyboard: the key or "".
+  // A pause of the program's own pacing, with the screen brought up to date first.
+  void Pause(std::chrono::milliseconds duration);
+  // Pause, then one look at the keyboard: the key or "".
   Key PauseAndReadKey(std::chrono::milliseconds duration);
 
   // Bell, clock, random numbers.

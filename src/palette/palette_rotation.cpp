@@ -22,9 +22,7 @@ void RotatePalette(Device& device, PaletteTable& table) {
   for (;;) {
     // Each step pauses first, with the last step's colours on show, then moves the colours and
     // only then looks at the keyboard.
-    device.Checkpoint();
-    device.PresentNow();
-    device.host().Pause(kRotationStepPause);
+    device.Pause(kRotationStepPause);
     RotateTable(table);
     for (int entry = 0; entry < kPaletteTableEntries; ++entry)
       ShowPaletteEntry(device, table, entry);

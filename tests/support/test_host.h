@@ -37,7 +37,6 @@ class TestHost : public Host {
   std::size_t keys_left() const { return pending_.size(); }
 
   void Present(const Frame&) override { ++presents_; }
-  void PumpEvents(KeyQueue&) override {}
   void RequestKeys(KeyQueue& keys) override {
     if (idle_ > 0) {
       --idle_;
@@ -47,16 +46,12 @@ class TestHost : public Host {
     keys.Push(pending_.front());
     pending_.pop_front();
   }
-  void WaitForInput(KeyQueue&) override {}
   void Pause(std::chrono::milliseconds) override { ++pauses_; }
   void Bell() override { ++bells_; }
   int HundredthsSinceMidnight() override {
     const int now = clock_;
     clock_ += clock_step_;
     return now;
-  }
-  std::chrono::steady_clock::time_point SteadyNow() override {
-    return std::chrono::steady_clock::now();
   }
 
  private:

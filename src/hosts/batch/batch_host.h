@@ -2,7 +2,6 @@
 // a clock that either stands at a given time of day or reads the real local time.
 #pragma once
 
-#include <chrono>
 #include <optional>
 
 #include "device/host.h"
@@ -16,17 +15,9 @@ class BatchHost : public Host {
   explicit BatchHost(std::optional<int> hundredths_since_midnight = std::nullopt)
       : clock_(hundredths_since_midnight) {}
 
-  void Present(const Frame&) override {}
-  void PumpEvents(KeyQueue&) override {}
   // Nothing of a batch rendering waits for a key; asking for one is a fault of the caller.
   void RequestKeys(KeyQueue& keys) override;
-  void WaitForInput(KeyQueue&) override {}
-  void Pause(std::chrono::milliseconds) override {}
-  void Bell() override {}
   int HundredthsSinceMidnight() override;
-  std::chrono::steady_clock::time_point SteadyNow() override {
-    return std::chrono::steady_clock::now();
-  }
 
  private:
   std::optional<int> clock_;

@@ -2,7 +2,6 @@
 // a script, pictures and text grids of the screen written on the script's request.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <ostream>
@@ -35,18 +34,11 @@ class HeadlessHost : public Host {
   // The screen that snap and text picture; the device's, given once it exists.
   void AttachScreen(const Screen& screen) { screen_ = &screen; }
 
-  void Present(const Frame&) override {}
-  void PumpEvents(KeyQueue&) override {}
   // Carries out script lines until a key is queued (or F10 noted), an idle applies, or the
   // script is used up; then throws ScriptEnded.
   void RequestKeys(KeyQueue& keys) override;
-  void WaitForInput(KeyQueue&) override {}
-  void Pause(std::chrono::milliseconds) override {}
   void Bell() override;
   int HundredthsSinceMidnight() override { return clock_.Read(); }
-  std::chrono::steady_clock::time_point SteadyNow() override {
-    return std::chrono::steady_clock::now();
-  }
 
  private:
   void Carry(const ScriptCommand& command, KeyQueue& keys);

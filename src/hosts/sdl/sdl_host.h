@@ -38,9 +38,6 @@ class SdlHost : public Host {
   void Pause(std::chrono::milliseconds duration) override;
   void Bell() override;
   int HundredthsSinceMidnight() override;
-  std::chrono::steady_clock::time_point SteadyNow() override {
-    return std::chrono::steady_clock::now();
-  }
 
   // The user closed the window.
   bool window_closed() const { return window_closed_; }
