@@ -13,22 +13,7 @@ cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
 cmake --build build/release -j"$(nproc)" --target dotveil dotveil-headless dotveil-render \
   dotveil_program_data dotveil_samples
 
-# work/ is the user's folder: the program's data files are refreshed every time, the samples
-# are only added where missing, and nothing else in it is touched.
-shopt -s nullglob
-mkdir -p work
-data_files=(build/release/data/*.dat)
-if [ ${#data_files[@]} -eq 0 ]; then
-  echo "run.sh: the build made no data files in build/release/data" >&2
-  exit 1
-fi
-cp -f "${data_files[@]}" work/
-for sample in build/release/data/samples/*; do
-  name="$(basename "$sample")"
-  if [ -f "$sample" ] && [ ! -e "work/$name" ]; then
-    cp "$sample" "work/$name"
-  fi
-done
-
-cd work
-exec ../build/release/bin/dotveil "$@"
+# work/ is the user's folder: dotveil --folder refreshes the program's data files there every
+# time (from the build's share/dotveil), adds the samples only where missing, and touches nothing
+# else in it.
+exec build/release/bin/dotveil --folder work "$@"

@@ -25,6 +25,12 @@ struct TextSize {
 // Colour of an inked pixel at (column, row) of the enlarged lettering.
 using InkColour = std::function<int(int column, int row)>;
 
+// The attribute at position of length steps along a ramp of attributes from first to last,
+// each attribute covering an equal share.
+inline int Ramp(int first, int last, int position, int length) {
+  return first + position * (last - first + 1) / length;
+}
+
 // The text is printed at the given spare text row (which is blanked again afterwards); only its
 // inked rows and columns are copied, so placement is by the ink, not by the cells.
 TextSize MeasureText(Device& device, int spare_row, std::string_view text, int scale_x,

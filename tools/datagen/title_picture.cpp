@@ -24,10 +24,6 @@ constexpr int kScaleX = 2, kScaleY = 4;
 constexpr int kTop = 6;
 constexpr int kGap = 6;
 
-int Ramp(int first, int last, int position, int length) {
-  return first + position * (last - first + 1) / length;
-}
-
 }  // namespace
 
 void MakeTitleFile(Device& device) {

@@ -32,6 +32,7 @@ std::string BatchHelpText() {
          "                 [--depth FRACTION] [--cross-eyed]\n"
          "  dotveil-render --check STEREOGRAM.png DEPTH\n"
          "  dotveil-render --help\n"
+         "  dotveil-render --version\n"
          "\n"
          "Draws the random-dot stereogram of each depth input as Dotveil's Draw RDS draws it and\n"
          "writes the " +

@@ -222,6 +222,10 @@ BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
       options.action = BatchAction::Help;
       return options;
     }
+    if (argument == "--version") {
+      options.action = BatchAction::Version;
+      return options;
+    }
   }
   const OptionValues values = ReadArguments(arguments);
   options.depth_inputs = values.inputs;

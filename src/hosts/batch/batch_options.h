@@ -5,6 +5,7 @@
 //                  [--cross-eyed]
 //   dotveil-render --check STEREOGRAM.png DEPTH
 //   dotveil-render --help
+//   dotveil-render --version
 #pragma once
 
 #include <optional>
@@ -20,7 +21,7 @@
 namespace dotveil {
 
 // Exit statuses of dotveil-render.
-inline constexpr int kExitAllMade = 0;     // every picture made (or the check passed, or help)
+inline constexpr int kExitAllMade = 0;  // every picture made (or the check passed, help, version)
 inline constexpr int kExitSomeFailed = 1;  // a file could not be made or read, a check failed
 inline constexpr int kExitBadArguments = 2;
 
@@ -30,7 +31,7 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class BatchAction { Render, Check, Help };
+enum class BatchAction { Render, Check, Help, Version };
 
 // classic: the program's own drawing on its 640 x 480 screen; sirds: the linked drawing with
 // hidden-surface removal at any size.

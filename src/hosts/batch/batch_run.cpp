@@ -12,6 +12,7 @@
 #include "hosts/batch/palette_file_input.h"
 #include "hosts/batch/stereogram_input.h"
 #include "hosts/common/frame_png.h"
+#include "hosts/common/program_version.h"
 
 namespace dotveil {
 
@@ -147,6 +148,9 @@ int RunBatch(std::span<const std::string> arguments, std::ostream& out, std::ost
   switch (options.action) {
     case BatchAction::Help:
       out << BatchHelpText();
+      return kExitAllMade;
+    case BatchAction::Version:
+      PrintVersion(out, "dotveil-render");
       return kExitAllMade;
     case BatchAction::Check:
       return RunCheck(options, out, err);

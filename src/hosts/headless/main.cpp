@@ -1,30 +1,47 @@
-// dotveil-headless SCRIPT: the program on an in-memory screen, in the current directory, with
-// keys and clock from SCRIPT.
+// dotveil-headless [--folder DIR] SCRIPT: the program on an in-memory screen, in the current
+// directory (or in DIR, laid out first), with keys and clock from SCRIPT.
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "app/program.h"
+#include "hosts/common/start_options.h"
 #include "hosts/headless/headless_driver.h"
 
+namespace {
+
+constexpr dotveil::StartSyntax kSyntax = {
+    "dotveil-headless", "SCRIPT", 1,
+    "Runs Dotveil on an in-memory screen, with keys and clock from SCRIPT, writing pictures\n"
+    "and text grids of the screen on request. SCRIPT is read from where the driver starts;\n"
+    "the program's files and the pictures are in the working folder.\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: dotveil-headless SCRIPT\n";
-    return dotveil::kExitBadScript;
-  }
+  static_assert(dotveil::kExitBadCommandLine == dotveil::kExitBadScript);
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const auto parsed = dotveil::ReadStartOptions(arguments, kSyntax, std::cout, std::cerr);
+  if (const int* status = std::get_if<int>(&parsed)) return *status;
+  const dotveil::StartOptions& options = std::get<dotveil::StartOptions>(parsed);
+  const std::string& script = options.operands.front();
   std::error_code error;
   std::ifstream in;
-  if (!std::filesystem::is_directory(argv[1], error)) in.open(argv[1], std::ios::binary);
+  if (!std::filesystem::is_directory(script, error)) in.open(script, std::ios::binary);
   const std::string text(std::istreambuf_iterator<char>(in), {});
   if (!in.is_open() || in.bad()) {
-    std::cerr << "dotveil-headless: cannot read the script " << argv[1] << '\n';
+    std::cerr << "dotveil-headless: cannot read the script " << script << '\n';
     return dotveil::kExitBadScript;
   }
   try {
-    return dotveil::RunHeadless(text, ".", dotveil::RunProgram, std::cout, std::cerr);
+    const std::filesystem::path folder =
+        options.folder ? dotveil::PrepareWorkFolder(*options.folder) : ".";
+    return dotveil::RunHeadless(text, folder, dotveil::RunProgram, std::cout, std::cerr);
   } catch (const std::exception& failure) {
     std::cerr << "dotveil-headless: " << failure.what() << '\n';
     return dotveil::kExitProgramError;

@@ -1,12 +1,22 @@
-// dotveil: the program in a window, working in the current directory.
+// dotveil: the program in a window, working in the current directory, or in the folder that
+// --folder names, laid out first.
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "app/program.h"
 #include "device/device.h"
+#include "hosts/common/start_options.h"
 #include "hosts/sdl/sdl_host.h"
 
 namespace {
+
+constexpr dotveil::StartSyntax kSyntax = {
+    "dotveil", "", 0,
+    "Dotveil makes random-dot stereograms, in a window. It works in the current folder.\n"};
 
 // After an error the screen stays up, so that its message can be read, until a key is
 // pressed or the window is closed.
@@ -20,8 +30,13 @@ void WaitForAcknowledgement(dotveil::SdlHost& host, dotveil::Device& device) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const auto options = dotveil::ReadStartOptions(arguments, kSyntax, std::cout, std::cerr);
+  if (const int* status = std::get_if<int>(&options)) return *status;
   try {
+    const auto& folder = std::get<dotveil::StartOptions>(options).folder;
+    if (folder) std::filesystem::current_path(dotveil::PrepareWorkFolder(*folder));
     dotveil::SdlHost host;
     dotveil::Device device(host, ".");
     const dotveil::ProgramEnd end = dotveil::RunProgram(device);

@@ -1,0 +1,87 @@
+#include "hosts/common/work_folder.h"
+
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+namespace dotveil {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kDataFileExtension = ".dat";
+constexpr const char* kSamplesFolder = "samples";
+constexpr const char* kPartialSuffix = ".tmp";
+
+[[noreturn]] void Fail(const std::string& what, const fs::path& path, const std::error_code& error) {
+  throw std::runtime_error(what + " " + path.string() + ": " + error.message());
+}
+
+// The regular files directly in folder, those with the extension when one is given.
+std::vector<fs::path> FilesIn(const fs::path& folder, const char* extension) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  fs::directory_iterator entry(folder, error);
+  if (error) Fail("cannot read the folder", folder, error);
+  for (; entry != fs::directory_iterator(); entry.increment(error)) {
+    if (!entry->is_regular_file(error)) continue;
+    if (extension && entry->path().extension() != extension) continue;
+    files.push_back(entry->path());
+  }
+  if (error) Fail("cannot read the folder", folder, error);
+  return files;
+}
+
+// Copies source to target through a partial file beside target, so that target is either what
+// it was or a whole copy.
+void CopyWhole(const fs::path& source, const fs::path& target) {
+  fs::path partial = target;
+  partial += kPartialSuffix;
+  std::error_code error;
+  fs::copy_file(source, partial, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::rename(partial, target, error);
+  if (!error) return;
+  std::error_code ignored;
+  fs::remove(partial, ignored);
+  Fail("cannot copy " + source.string() + " to", target, error);
+}
+
+}  // namespace
+
+WorkFolderLayout LayOutWorkFolder(const fs::path& folder, const fs::path& data_folder) {
+  const std::vector<fs::path> data_files = FilesIn(data_folder, kDataFileExtension);
+  if (data_files.empty())
+    throw std::runtime_error("no data files (*" + std::string(kDataFileExtension) + ") in " +
+                             data_folder.string());
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) Fail("cannot make the folder", folder, error);
+  if (!fs::is_directory(folder, error))
+    throw std::runtime_error(folder.string() + " is not a folder");
+
+  WorkFolderLayout layout;
+  for (const fs::path& file : data_files) {
+    CopyWhole(file, folder / file.filename());
+    ++layout.data_files_refreshed;
+  }
+  const fs::path samples = data_folder / kSamplesFolder;
+  if (!fs::is_directory(samples, error)) return layout;
+  for (const fs::path& sample : FilesIn(samples, nullptr)) {
+    const fs::path target = folder / sample.filename();
+    // Anything of that name, even a dangling link or a folder, is the user's and stays.
+    if (fs::exists(fs::symlink_status(target, error))) continue;
+    CopyWhole(sample, target);
+    ++layout.samples_added;
+  }
+  return layout;
+}
+
+fs::path ExpandHomeFolder(const std::string& name, const char* home) {
+  const bool home_itself = name == "~";
+  const bool below_home = name.starts_with("~/");
+  if (!home || !*home || !(home_itself || below_home)) return name;
+  return home_itself ? fs::path(home) : fs::path(home) / name.substr(2);
+}
+
+}  // namespace dotveil
