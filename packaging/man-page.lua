@@ -9,32 +9,33 @@ local function program_of(header)
   return stringify(header):match('^([^:%s]+):')
 end
 
--- A man page is about 72 columns wide: a table's columns share 85% of it (the rest is the
--- page's indent and the gaps), each in proportion to its longest cell, up to a cap, so that a
--- short first column stays short and long cells wrap instead of running past the page.
+-- A man page's text is about 72 columns wide, of which a table gets 85% (the rest is the page's
+-- indent and the gaps between columns). Every column but the last is as wide as its longest
+-- cell, up to 40% of the page, and the last one takes the rest and wraps its long cells, so that
+-- the table never runs past the page and its rows read in order, line by line.
+local kPageColumns = 72
 local kTableShare = 0.85
-local kLongestCounted = 40
-
-local function cell_length(cell)
-  return #stringify(cell.contents or cell)
-end
+local kWidestLeadingColumn = 0.4
 
 local function fit_table(tbl)
   local longest = {}
   local function measure(rows)
     for _, row in ipairs(rows) do
-      for i, cell in ipairs(row.cells or row[2]) do
-        longest[i] = math.max(longest[i] or 1, math.min(cell_length(cell), kLongestCounted))
+      for i, cell in ipairs(row.cells) do
+        longest[i] = math.max(longest[i] or 0, #stringify(cell.contents))
       end
     end
   end
   measure(tbl.head.rows)
   for _, body in ipairs(tbl.bodies) do measure(body.body) end
-  local total = 0
-  for _, length in pairs(longest) do total = total + length end
-  for i, spec in ipairs(tbl.colspecs) do
-    tbl.colspecs[i] = {spec[1], kTableShare * (longest[i] or 1) / total}
+  local used = 0
+  local columns = #tbl.colspecs
+  for i = 1, columns - 1 do
+    local width = math.min(((longest[i] or 0) + 1) / kPageColumns, kWidestLeadingColumn)
+    tbl.colspecs[i] = {tbl.colspecs[i][1], width}
+    used = used + width
   end
+  tbl.colspecs[columns] = {tbl.colspecs[columns][1], kTableShare - used}
   return tbl
 end
 

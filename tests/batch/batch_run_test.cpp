@@ -12,6 +12,7 @@
 #include "batch/batch_fixture.h"
 #include "batch/png_fixture.h"
 #include "hosts/batch/depth_check.h"
+#include "hosts/common/program_version.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {
@@ -148,6 +149,15 @@ TEST(BatchRunTest, HelpStatesTheReadingRules) {
        {"Usage:", "depth = round(grey x 15 / largest grey)", "above 15 taken as 15",
         "(floor(x w / 320), floor(y h / 200))", "within 1 level", "at least 80% of all points"})
     EXPECT_NE(result.out.find(rule), std::string::npos) << rule;
+}
+
+TEST(BatchRunTest, VersionIsPrintedAloneAndDrawsNothing) {
+  const CliResult result = RunCli({"-o", "out.png", "--version"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "dotveil-render " + std::string(kProgramVersion) + "\n");
+  EXPECT_EQ(result.err, "");
+  // After "--" it is a depth input like any other.
+  EXPECT_NE(RunCli({"-o", "out.png", "--", "--version"}).status, 0);
 }
 
 // The dome as an 8-bit grey PNG depth map.

@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The installation, end to end: installs the build into a temporary prefix, moves the prefix
+# elsewhere (the programs must find their data from their own place), and runs each installed
+# program from a folder outside the checkout. Checks the versions, dotveil-render --help, a
+# stereogram of an installed sample drawn by dotveil-headless --folder and checked by
+# dotveil-render --check, the laid-out folder, the desktop entry (desktop-file-validate), the
+# icons, the bash completion, and each man page: rendered by man without a warning and saying
+# exactly what the README's manual says.
+#   run_install_test.sh BUILD_DIR SOURCE_DIR VERSION
+# Exits 77 (skipped) when a tool it needs is missing.
+set -euo pipefail
+build="$1"
+source_dir="$2"
+version="$3"
+
+for tool in man desktop-file-validate; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "install test skipped: $tool is missing (apt-get install man-db desktop-file-utils)"
+    exit 77
+  fi
+done
+if [ ! -d "$build/packaging/man" ]; then
+  echo "install test skipped: the build made no man pages (pandoc is missing)"
+  exit 77
+fi
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() {
+  echo "FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+
+cmake --install "$build" --prefix "$scratch/installed" >"$scratch/install.log"
+mv "$scratch/installed" "$scratch/moved"
+prefix="$scratch/moved"
+mkdir "$scratch/elsewhere"
+cd "$scratch/elsewhere"
+
+# --- every program prints its version, and dotveil-render its usage ---------------------------
+for program in dotveil dotveil-render dotveil-headless; do
+  got="$("$prefix/bin/$program" --version)" || fail "$program --version exited $?"
+  [ "$got" = "$program $version" ] || fail "$program --version printed '$got'"
+done
+help_status=0
+"$prefix/bin/dotveil-render" --help >help.txt || help_status=$?
+[ "$help_status" -eq 0 ] || fail "dotveil-render --help exited $help_status"
+grep -q '^Usage:' help.txt || fail "dotveil-render --help printed no usage"
+
+# --- dotveil-headless --folder: a stereogram of an installed sample ----------------------------
+# Import SPHERE.PCX (the fourth picture of the chooser), draw it full screen, snap it, quit.
+cat >draw.txt <<'SCRIPT'
+clock 12:00:00.00
+key x
+key Enter
+key Down
+key Down
+key Down
+key Enter
+key Enter
+key Down
+key Down
+key Down
+key Enter
+key 1
+snap sphere.png
+key F10
+SCRIPT
+mkdir work
+echo "the user's own notes" >work/notes.txt
+echo "a picture of the user's that has a sample's name" >work/RING.PCX
+echo "an old data file" >work/vis.dat
+headless_status=0
+"$prefix/bin/dotveil-headless" --folder work draw.txt >headless.out 2>headless.err ||
+  headless_status=$?
+[ "$headless_status" -eq 0 ] || fail "dotveil-headless exited $headless_status: $(cat headless.err)"
+grep -qx 'end: quit' headless.out || fail "the session did not end by quitting: $(cat headless.out)"
+[ -f work/sphere.png ] || fail "the snap was not written into the working folder"
+[ ! -e sphere.png ] || fail "the snap was written beside the script, not into the folder"
+check_status=0
+"$prefix/bin/dotveil-render" --check work/sphere.png "$prefix/share/dotveil/samples/SPHERE.PCX" \
+  >check.out || check_status=$?
+[ "$check_status" -eq 0 ] || fail "the snapped stereogram does not show the sphere: $(cat check.out)"
+
+# The folder as laid out: data files fresh, samples added, the user's files as they were.
+for data in "$prefix"/share/dotveil/*.dat; do
+  cmp -s "$data" "work/$(basename "$data")" || fail "work/$(basename "$data") is not the installed one"
+done
+for sample in SPHERE PYRAMID LETTERS; do
+  cmp -s "$prefix/share/dotveil/samples/$sample.PCX" "work/$sample.PCX" ||
+    fail "the sample $sample.PCX was not added"
+done
+[ "$(cat work/notes.txt)" = "the user's own notes" ] || fail "the user's notes.txt was changed"
+[ "$(cat work/RING.PCX)" = "a picture of the user's that has a sample's name" ] ||
+  fail "the user's RING.PCX was replaced by the sample"
+[ -z "$(find work -name '*.tmp' ! -name temp.tmp)" ] || fail "partial copies were left behind"
+
+# --- the desktop entry and the icons ------------------------------------------------------------
+desktop="$prefix/share/applications/dotveil.desktop"
+desktop-file-validate "$desktop" || fail "desktop-file-validate found faults in dotveil.desktop"
+grep -qx 'Icon=dotveil' "$desktop" || fail "the desktop entry names no dotveil icon"
+grep -q '^Exec=dotveil --folder "~/Dotveil"$' "$desktop" ||
+  fail "the desktop entry does not start dotveil --folder ~/Dotveil"
+# A PNG's width and height are the big-endian words at bytes 16 and 20.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
+for size in 16 32 48 64 128 256; do
+  icon="$prefix/share/icons/hicolor/${size}x${size}/apps/dotveil.png"
+  [ -f "$icon" ] || { fail "no ${size}x${size} icon"; continue; }
+  [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $(png_size "$icon")"
+done
+svg="$prefix/share/icons/hicolor/scalable/apps/dotveil.svg"
+grep -q '<svg .*viewBox="0 0 16 16"' "$svg" && tail -n 1 "$svg" | grep -qx '</svg>' ||
+  fail "the scalable icon is not a whole SVG picture"
+
+# --- the bash completion of dotveil-render -------------------------------------------------------
+mkdir completion
+completions="$(cd completion && PATH="$prefix/bin:$PATH" bash --norc -c '
+  shopt -s extglob
+  source "$1"
+  complete_words() {
+    COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMPREPLY=(); _dotveil_render
+    printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd " "
+  }
+  complete_words dotveil-render --pattern ""
+  complete_words dotveil-render --mode ""
+  complete_words dotveil-render --p
+  touch SPHERE.PCX relief.png notes.txt
+  complete_words dotveil-render ""
+' completion "$prefix/share/bash-completion/completions/dotveil-render")"
+expected_completions="circles dots squares
+full preview
+--palette --pattern
+SPHERE.PCX relief.png"
+[ "$completions" = "$expected_completions" ] ||
+  fail "the bash completion offered:
+$completions
+instead of:
+$expected_completions"
+
+# --- the man pages: rendered without warnings, saying what the README says ----------------------
+# The README's manual of a program: its "## NAME: ..." section, without the subsections whose
+# titles are not in capitals.
+readme_manual() {
+  awk -v page="$1" '
+    /^## / { inside = index($0, "## " page ":") == 1; keep = 0; next }
+    inside && /^### / { title = substr($0, 5); keep = title == toupper(title) }
+    inside && keep' "$source_dir/README.md"
+}
+# Letters and digits only: line breaks, hyphenation, quotes and markup differ between the two.
+letters_of() { LC_ALL=C tr -cd '[:alnum:]'; }
+for entry in "dotveil 6" "dotveil-render 1" "dotveil-headless 1"; do
+  read -r page section <<<"$entry"
+  man_file="$prefix/share/man/man$section/$page.$section.gz"
+  [ -f "$man_file" ] || { fail "no man page $page($section)"; continue; }
+  MANWIDTH=80 man --warnings -l "$man_file" >"$page.txt" 2>"$page.warnings" ||
+    fail "man could not render $page($section)"
+  [ ! -s "$page.warnings" ] || fail "man warned about $page($section): $(cat "$page.warnings")"
+  head -n 1 "$page.txt" | grep -q "^${page^^}($section)" || fail "$page($section) has a wrong title"
+  readme_manual "$page" | letters_of >"$page.readme"
+  sed '1d;$d' "$page.txt" | letters_of >"$page.man"
+  [ -s "$page.readme" ] || fail "the README has no manual of $page"
+  if ! cmp -s "$page.readme" "$page.man"; then
+    at="$(cmp "$page.readme" "$page.man" 2>&1 | grep -oE 'byte [0-9]+' | grep -oE '[0-9]+' || true)"
+    fail "$page($section) differs from the README's manual near: README '$(tail -c +"$at" "$page.readme" | head -c 60)' / man '$(tail -c +"$at" "$page.man" | head -c 60)'"
+  fi
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "install test: $failures checks failed" >&2
+  exit 1
+fi
+echo "install test: every check passed"
