@@ -45,6 +45,10 @@ constexpr int kSeparatorRow = 3;
 constexpr int kBottomRow = 23;
 constexpr int kFirstEntryRow = 5;  // entry k stands at row k + 4
 constexpr int kEntryColumn = 4;
+// The print zone that follows the 14-character name at column 4: descriptions start there, and
+// one of up to 51 characters ends inside the frame.
+constexpr int kDescriptionColumn = 2 * kPrintZoneWidth + 1;  // the third print zone
+constexpr std::size_t kWidestShownDescription = kTextColumns - kDescriptionColumn;
 
 constexpr int kWhite = 15;
 constexpr int kLightGrey = 7;
@@ -118,9 +122,9 @@ std::vector<Entry> MakeEntries(Device& device, const std::vector<std::string>& l
     entry.file_name = FileNameOf(line, parameters.extension);
     if (parameters.shows_descriptions) {
       entry.second_column = ReadDataSetDescription(device, entry.file_name);
-      // A longer text would run past the frame onto the rows below.
-      if (entry.second_column.size() > kMaxDescriptionLength)
-        entry.second_column.resize(kMaxDescriptionLength);
+      // Shown whole where it fits; a longer text would cross the frame onto the rows below.
+      if (entry.second_column.size() > kWidestShownDescription)
+        entry.second_column.resize(kWidestShownDescription);
     }
     entry.display_name = DisplayNameOf(entry.file_name);
     entries.push_back(std::move(entry));

@@ -108,6 +108,8 @@ class Screen {
   // or block data running past the end of the store (nothing beyond it is read).
   void DrawBlock(int x, int y, std::span<const std::int16_t> store, int start_word,
                  BlockAction action);
+  // The words a block image of width x height pixels takes in the active graphics mode.
+  std::size_t BlockImageWords(int width_px, int height_px) const;
 
   // Text cursor, 1-based; column is text_columns + 1 while the pending-wrap mark is set.
   int cursor_row() const { return cursor_row_; }

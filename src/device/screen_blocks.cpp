@@ -36,6 +36,13 @@ std::size_t Screen::BlockRowBytes(int width) const {
   return geometry_.bits_per_pixel == 1 ? kPlanes * ((w + 7) / 8) : w;
 }
 
+std::size_t Screen::BlockImageWords(int width_px, int height_px) const {
+  RequireGraphicsMode();
+  const std::size_t bytes =
+      kBlockHeaderBytes + static_cast<std::size_t>(height_px) * BlockRowBytes(width_px);
+  return (bytes + 1) / 2;
+}
+
 void Screen::CaptureBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> store,
                           int start_word) {
   RequireGraphicsMode();

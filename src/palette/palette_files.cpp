@@ -28,13 +28,25 @@ bool EndsWithExtension(std::string_view name) {
   });
 }
 
-// Asks for a name in the panel and puts the panel's area back before returning it, so that the
-// stereogram is whole again whatever happens to the file afterwards.
+// A block image of the whole screen, as it stands now.
+std::vector<std::int16_t> CaptureWholeScreen(Device& device) {
+  const ModeGeometry& geometry = device.screen().geometry();
+  std::vector<std::int16_t> store(
+      device.screen().BlockImageWords(geometry.width_px, geometry.height_px));
+  device.CaptureBlock(0, 0, geometry.width_px - 1, geometry.height_px - 1, store, 0);
+  return store;
+}
+
+// Asks for a name in the panel and puts the screen back before returning it, so that the
+// stereogram is whole again whatever happens to the file afterwards. The panel is put back as
+// the block it was; the whole screen is put back after it, because the echo of a long name, a
+// "Redo from start" row or a scroll of the text rows reaches past the panel.
 std::string AskPaletteFileName(Device& device) {
   std::vector<std::int16_t> panel(kPanelBufferWords);
   // The screen only: the panel is light grey on black whatever the stereogram shows.
   device.SetPaletteEntry(0, 0, 0, 0);
   device.SetPaletteEntry(kLightGreyAttribute, kLightGreyLevel, kLightGreyLevel, kLightGreyLevel);
+  const std::vector<std::int16_t> whole_screen = CaptureWholeScreen(device);
   device.CaptureBlock(0, 0, kPanelRight, kPanelBottom, panel, 0);
   device.DrawLine(0, 0, kPanelRight, kPanelBottom, 0, LineShape::FilledBox);
   device.SetTextColour(kLightGreyAttribute);
@@ -43,6 +55,7 @@ std::string AskPaletteFileName(Device& device) {
   device.SetTextPosition(2, 1);
   const std::string typed = device.ReadKeyboardLine("", true);
   device.DrawBlock(0, 0, panel, 0, BlockAction::BlockReplace);
+  device.DrawBlock(0, 0, whole_screen, 0, BlockAction::BlockReplace);
   return PaletteFileName(typed);
 }
 

@@ -143,11 +143,29 @@ TEST_F(FileChooserTest, DataSetEntriesShowTheirDescriptions) {
   EXPECT_EQ(RowText(5, 18, 63), std::string(62, ' ') + "\xB3");
   EXPECT_EQ(EntryName(2), " HILLS.RDS    ");
   EXPECT_EQ(RowText(6, 29, 16), "Hills, far away ");
-  // A description longer than a data set holds is shown cut, inside the frame.
+  // A description that would cross the frame is shown cut before it.
   EXPECT_EQ(EntryName(3), " LONG.RDS     ");
-  EXPECT_EQ(RowText(7, 29, 52), std::string(35, 'L') + std::string(16, ' ') + "\xB3");
+  EXPECT_EQ(RowText(7, 29, 52), std::string(51, 'L') + "\xB3");
   EXPECT_EQ(RowText(8, 1, 1), "\xB3");
   EXPECT_EQ(state_.data_set.file_name, "LONG.RDS");
+}
+
+// Descriptions are printed whole from column 29 as long as they fit inside the frame, that is
+// up to 51 characters; only what would cross it is cut.
+TEST_F(FileChooserTest, DescriptionsAreCutOnlyWhereTheyWouldCrossTheFrame) {
+  const std::pair<std::size_t, std::size_t> lengths_shown[] = {{35, 35}, {36, 36}, {50, 50},
+                                                               {51, 51}, {52, 51}, {79, 51}};
+  for (const auto& [length, shown] : lengths_shown) {
+    SCOPED_TRACE(length);
+    std::string description;
+    for (std::size_t i = 0; i < length; ++i) description += static_cast<char>('a' + i % 26);
+    WriteFile("WIDE.RDS", description + "\r\n");
+    QueueEnter();
+    EXPECT_EQ(Choose(ChooserVariant::DataSet), "WIDE.RDS");
+    EXPECT_EQ(RowText(5, 29, 52),
+              description.substr(0, shown) + std::string(51 - shown, ' ') + "\xB3");
+    EXPECT_EQ(RowText(6, 1, 80), "\xB3" + std::string(78, ' ') + "\xB3");
+  }
 }
 
 TEST_F(FileChooserTest, NothingListed) {

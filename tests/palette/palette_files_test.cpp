@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "palette/palette_schemes.h"
+#include "support/memory_image_bytes.h"
 #include "support/temp_folder.h"
 #include "support/test_host.h"
-#include "support/memory_image_bytes.h"
 
 namespace dotveil {
 namespace {
@@ -142,6 +142,52 @@ TEST_F(PaletteFilesTest, PanelAsksForTheNameAndIsPutBackPixelForPixel) {
   TypeLine("sky");
   LoadPaletteFile(device_, table_);
   EXPECT_EQ(Pixels(), before);
+}
+
+// Whatever the prompt writes, past the panel too, is gone again afterwards: the echo of a long
+// name, a name that wraps onto the next rows, "Redo from start" rows and enough of them to
+// scroll the screen.
+TEST_F(PaletteFilesTest, TheWholeScreenIsPutBackWhateverThePromptWrote) {
+  const ModeGeometry& geometry = device_.screen().geometry();
+  for (int y = 0; y < geometry.height_px; ++y)
+    for (int x = 0; x < geometry.width_px; ++x) device_.PlotPixel(x, y, (x / 3 + y * 5) % 16);
+  const auto whole_screen = [&] {
+    std::vector<int> pixels;
+    for (int y = 0; y < geometry.height_px; ++y)
+      for (int x = 0; x < geometry.width_px; ++x) pixels.push_back(device_.ReadPixel(x, y));
+    return pixels;
+  };
+  const std::vector<int> before = whole_screen();
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;  // typed one after another, each ended by Enter
+    const char* saved_as;
+    bool scrolls;
+  };
+  const std::string past_panel(20, 'p');
+  const std::string wrapping(200, 'w');
+  std::vector<std::string> many_redos(static_cast<std::size_t>(geometry.text_rows), "a,b");
+  many_redos.push_back("scrolled");
+  const Case cases[] = {
+      {"an echo past the panel", {past_panel}, "pppppppppppppppppppp.PAL", false},
+      {"an echo that wraps onto three rows", {wrapping}, nullptr, false},
+      {"three Redo from start", {"a,b", "\"c\",d", "1,2", "sky"}, "sky", false},
+      {"Redo from start until the screen scrolls", many_redos, "scrolled.PAL", true},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& line : c.lines) TypeLine(line);
+    SavePaletteFile(device_, table_);
+    EXPECT_EQ(whole_screen(), before) << c.what;
+    EXPECT_EQ(host_.keys_left(), 0u) << c.what;
+    const std::string saved = c.saved_as ? c.saved_as : wrapping + ".PAL";
+    EXPECT_TRUE(folder_.Exists(saved)) << c.what;
+    // The text rows moved up: the prompt's first row is no longer at the top.
+    EXPECT_EQ(device_.screen().CellCharacter(1, 1) != 'E', c.scrolls) << c.what;
+  }
+  TypeLine(std::string(past_panel + ",x"));
+  TypeLine(past_panel);
+  LoadPaletteFile(device_, table_);
+  EXPECT_EQ(whole_screen(), before) << "loading";
 }
 
 TEST_F(PaletteFilesTest, LoadAfterRandomSchemeRestoresTheSavedPalette) {
