@@ -89,12 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"same_name_twice",
                   {"@MAP.png", "@sub/MAP.RDS", "-o", "@new/"},
                   "@MAP.png and @sub/MAP.RDS would both be written to @new/MAP.png"},
+        UsageCase{"jpeg_output_name",
+                  {"@MAP.png", "-o", "@picture.jpg"},
+                  "the output @picture.jpg is not a .png name: the pictures are written as PNG"},
+        UsageCase{"output_name_without_extension",
+                  {"@MAP.png", "-o", "@picture"},
+                  "the output @picture is not a .png name: the pictures are written as PNG"},
         UsageCase{"output_replaces_input",
                   {"@MAP.png", "-o", "@MAP.png"},
                   "the output @MAP.png would replace the input @MAP.png"},
         UsageCase{"output_replaces_palette",
-                  {"@MAP.png", "-o", "@A.PCX", "--palette", "@A.PCX"},
-                  "the output @A.PCX would replace the palette file"},
+                  {"@MAP.png", "-o", "@NIGHT.png", "--palette", "@NIGHT.png"},
+                  "the output @NIGHT.png would replace the palette file"},
         UsageCase{"bad_method",
                   {"@MAP.png", "-o", "@o.png", "--method", "fast"},
                   "unknown method \"fast\": give classic or sirds"},
@@ -274,7 +280,8 @@ TEST(BatchRunTest, VerifyTellsWhenTheShapeWillNotShow) {
   const CliResult result =
       RunCli({(folder / "DEEP.PCX").string(), (folder / "FLAT.PCX").string(), "-o",
               (folder / "out").string() + "/", "--verify", "--clock", kClock});
-  EXPECT_EQ(result.status, 0) << result.err;
+  // Every picture was made, and a script can stop on the shapes that will not show.
+  EXPECT_EQ(result.status, 3) << result.err;
   const std::string deep = (folder / "DEEP.PCX").string() + ": ";
   const std::string flat = (folder / "FLAT.PCX").string() +
                            ": 100.0% of depth points recovered within 1 level — the depth picture "
@@ -283,6 +290,21 @@ TEST(BatchRunTest, VerifyTellsWhenTheShapeWillNotShow) {
   EXPECT_NE(result.out.find(" — the shape will not show clearly\n"), std::string::npos)
       << result.out;
   EXPECT_TRUE(result.out.ends_with(flat)) << result.out;
+
+  // An input that could not be drawn at all weighs more than a shape that will not show.
+  const CliResult with_failure =
+      RunCli({(folder / "DEEP.PCX").string(), (folder / "NONE.PCX").string(), "-o",
+              (folder / "out").string() + "/", "--verify", "--clock", kClock});
+  EXPECT_EQ(with_failure.status, 1) << with_failure.err;
+}
+
+TEST(BatchRunTest, OutputNameEndsInPngInAnyCase) {
+  TempFolder folder;
+  WriteDomePng(folder / "MAP.png");
+  const CliResult result =
+      RunCli({(folder / "MAP.png").string(), "-o", (folder / "OUT.PNG").string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(folder.Exists("OUT.PNG"));
 }
 
 TEST(BatchRunTest, BadPaletteFileIsRefusedBeforeAnythingIsDrawn) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -50,6 +51,32 @@ TEST(DepthRecoveryTest, RefusesAGridSmallerThanItsSize) {
   EXPECT_THROW(RecoverDepth(pixels, 640, 1), std::invalid_argument);
   EXPECT_THROW(RecoverDepth(pixels, 10, 10, {.min_depth = 3, .max_depth = 2}),
                std::invalid_argument);
+}
+
+// Where every repeat distance explains the pixels equally well, the depth nearest the flat
+// background wins: a picture of one colour recovers as flat (or as the tried depth nearest it)
+// at every point past the left window, where each distance finds all its pixels to compare.
+TEST(DepthRecoveryTest, EqualEvidenceGoesToTheDepthNearestTheBackground) {
+  struct Case {
+    DepthRecoveryOptions options;
+    int flat_depth;
+  };
+  const Case cases[] = {{{}, 0},
+                        {{.min_depth = -6, .max_depth = 9}, 0},
+                        {{.min_depth = 3, .max_depth = 8}, 3},
+                        {{.min_depth = -8, .max_depth = -2, .window_radius_px = 2}, -2}};
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kScreenWidth) * 3, 6);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flat_depth);
+    const RecoveredDepth recovered = RecoverDepth(pixels, kScreenWidth, 3, c.options);
+    // The window of point x spans pixels x + 80 - r .. x + 80 + r; from the first point whose
+    // window holds no pixel within the longest distance, 80 - min_depth, of the left edge, every
+    // depth finds all its pixels equal.
+    const int first_whole = std::max(0, c.options.window_radius_px - c.options.min_depth);
+    for (int y = 0; y < 3; ++y)
+      for (int x = first_whole; x < kScreenWidth - kPatternStripWidthPx; ++x)
+        ASSERT_EQ(recovered.at(x, y), c.flat_depth) << x << ", " << y;
+  }
 }
 
 // A depth picture as a function of picture column (0..319) and picture row (0..199, fractional

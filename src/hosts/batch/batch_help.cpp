@@ -63,8 +63,9 @@ std::string BatchHelpText() {
          "            Picture row 100 is not drawn, as in an imported data set.\n"
          "\n"
          "Options:\n"
-         "  -o OUT             the picture to write; with several inputs, or when OUT ends in /\n"
-         "                     or is a folder, the folder: OUT/NAME.png for each NAME.EXT\n"
+         "  -o OUT             the picture to write, a name ending in .png; with several inputs,\n"
+         "                     or when OUT ends in / or is a folder, the folder: OUT/NAME.png\n"
+         "                     for each NAME.EXT\n"
          "  --pattern KIND     dots (the default), circles or squares\n"
          "  --mode MODE        full (full-screen rendering, the default) or preview\n"
          "  --palette P        1 yellow and blue (the default), 2 random colours, 3 grey, as the\n"
@@ -112,7 +113,8 @@ std::string BatchHelpText() {
          "\n"
          "Exit status: 0 when every picture was made (for --check: when the shape shows), 1 when\n"
          "some input or output failed (for --check: or the shape does not show), 2 for bad\n"
-         "arguments.\n";
+         "arguments, 3 when every picture was made but --verify found a shape that will not show\n"
+         "(a flat depth picture among them).\n";
 }
 
 }  // namespace dotveil

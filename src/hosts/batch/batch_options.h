@@ -24,6 +24,7 @@ namespace dotveil {
 inline constexpr int kExitAllMade = 0;  // every picture made (or the check passed, help, version)
 inline constexpr int kExitSomeFailed = 1;  // a file could not be made or read, a check failed
 inline constexpr int kExitBadArguments = 2;
+inline constexpr int kExitShapeHidden = 3;  // --verify: a shape will not show (all were made)
 
 // Arguments that do not make a valid command; the message says what is wrong.
 class UsageError : public std::runtime_error {

@@ -2,6 +2,7 @@
 // input drawn, written and, when asked, checked; a failing input is reported and the rest go on.
 #include "hosts/batch/batch_run.h"
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 
@@ -33,6 +34,12 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error) && !error;
 }
 
+bool IsPngName(const std::string& output) {
+  std::string extension = fs::path(output).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == kOutputExtension;
+}
+
 bool NamesFolder(const std::string& output) {
   std::error_code error;
   return output.ends_with('/') || fs::is_directory(output, error);
@@ -50,6 +57,10 @@ std::vector<fs::path> OutputsOf(const BatchOptions& options) {
     if (inputs.size() > 1)
       throw UsageError("several depth inputs need -o DIR/, a folder, not the file " +
                        options.output);
+    // The picture is PNG data: under another extension a viewer would take it for what it is not.
+    if (!IsPngName(options.output))
+      throw UsageError("the output " + options.output +
+                       " is not a .png name: the pictures are written as PNG");
     outputs.emplace_back(options.output);
   }
   std::map<fs::path, std::size_t> first_input_of;
@@ -87,6 +98,7 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
   }
   const std::size_t count = options.depth_inputs.size();
   int failures = 0;
+  int hidden_shapes = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& input = options.depth_inputs[i];
     if (count > 1)
@@ -95,10 +107,11 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
       const DepthPlanes planes = LoadDepthInput(input);
       const ScreenPicture picture = RenderStereogramPicture(planes, options.settings);
       WriteFramePng(picture.AsFrame(), outputs[i]);
-      if (options.verify)
-        out << DescribeDepthCheck(input,
-                                  CheckStereogram(picture.AsFrame(), planes, options.settings.mode))
-            << '\n';
+      if (options.verify) {
+        const DepthCheck check = CheckStereogram(picture.AsFrame(), planes, options.settings.mode);
+        out << DescribeDepthCheck(input, check) << '\n';
+        hidden_shapes += check.ShapeShows() ? 0 : 1;
+      }
     } catch (const DeviceError& failure) {
       Report(err, input + ": device error " + std::to_string(failure.number()));
       ++failures;
@@ -108,7 +121,8 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
       ++failures;
     }
   }
-  return failures ? kExitSomeFailed : kExitAllMade;
+  if (failures) return kExitSomeFailed;
+  return hidden_shapes ? kExitShapeHidden : kExitAllMade;
 }
 
 int RunCheck(const BatchOptions& options, std::ostream& out, std::ostream& err) {
