@@ -365,6 +365,22 @@ TEST(BatchRunTest, NamedPipeInputsAreRefusedAndTheOthersDrawn) {
       "a socket\\)\n$");
 }
 
+// A name from a descriptor or from the command line may hold escape sequences: they reach the
+// terminal escaped, never as control characters.
+TEST(BatchRunTest, NamesReachTheTerminalEscaped) {
+  TempFolder folder;
+  folder.Write("ODD.RDS", "Odd\r\n\x1B[2J.d1\r\n\x1B]0;x\x07.d2\r\n");
+  const std::string missing = (folder / "GONE\x1B[31m.PCX").string();
+  const CliResult result = RunCli({(folder / "ODD.RDS").string(), missing, "-o",
+                                   (folder / "out").string() + "/"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err.find('\x1B'), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find('\x07'), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("ODD.RDS: plane file \\x1B]0;x\\x07.d2 "), std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("GONE\\x1B[31m.PCX: no such file\n"), std::string::npos) << result.err;
+}
+
 TEST(BatchRunTest, UnwritableOutputIsReported) {
   TempFolder folder;
   WriteDomePng(folder / "MAP.png");

@@ -1,9 +1,11 @@
-// What both hosts share: typed UTF-8 to code page 437, and the 4:3 place of the picture.
+// What both hosts share: typed UTF-8 to code page 437, text made safe for a terminal, and the
+// 4:3 place of the picture.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "hosts/common/letterbox.h"
+#include "hosts/common/terminal_text.h"
 #include "hosts/common/utf8.h"
 
 namespace dotveil {
@@ -22,6 +24,34 @@ TEST(Utf8Test, RefusesMalformedText) {
     EXPECT_FALSE(DecodeUtf8(text)) << text;
   EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80"), std::u32string(1, U'\U0001F600'));
   EXPECT_EQ(Utf8ToCp437("ok\xFF"), "");
+}
+
+struct TerminalCase {
+  const char* name;
+  std::string text;
+  std::string printed;
+};
+
+TEST(TerminalTextTest, ControlCharactersAndBrokenUtf8AreEscapedTheRestKept) {
+  const TerminalCase cases[] = {
+      {"Plain", "PICTURE.PCX: no such file", "PICTURE.PCX: no such file"},
+      {"OtherScripts", "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80",
+       "caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80"},
+      {"TitleSequence", "\x1B]0;owned\x07", "\\x1B]0;owned\\x07"},
+      {"ClearScreen", "a\x1B[2Jb", "a\\x1B[2Jb"},
+      {"LineBreaks", "one\ntwo\rthree", "one\\x0Atwo\\x0Dthree"},
+      {"TabAndNul", std::string("\t\0", 2), "\\x09\\x00"},
+      {"Delete", "\x7F", "\\x7F"},
+      {"C1Control", "\xC2\x9B" "31m", "\\xC2\\x9B" "31m"},
+      {"LoneByte", "x\xFFy", "x\\xFFy"},
+      {"CutSequence", "\xE2\x82", "\\xE2\\x82"},
+      {"CutAtTheEnd", "ok\xF0\x9F", "ok\\xF0\\x9F"},
+      {"Overlong", "\xC0\xAF", "\\xC0\\xAF"},
+      {"Surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+      {"StrayContinuation", "\x80z", "\\x80z"},
+      {"Backslash", "a\\b", "a\\b"},
+  };
+  for (const TerminalCase& c : cases) EXPECT_EQ(ForTerminal(c.text), c.printed) << c.name;
 }
 
 struct Placement {

@@ -14,6 +14,7 @@
 #include "hosts/batch/stereogram_input.h"
 #include "hosts/common/frame_png.h"
 #include "hosts/common/program_version.h"
+#include "hosts/common/terminal_text.h"
 
 namespace dotveil {
 
@@ -24,8 +25,9 @@ namespace fs = std::filesystem;
 constexpr const char* kProgramName = "dotveil-render";
 constexpr const char* kOutputExtension = ".png";
 
+// Names and texts in messages come from the command line and from files: printed escaped.
 void Report(std::ostream& err, const std::string& message) {
-  err << kProgramName << ": " << message << '\n';
+  err << kProgramName << ": " << ForTerminal(message) << '\n';
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -102,14 +104,15 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
   for (std::size_t i = 0; i < count; ++i) {
     const std::string& input = options.depth_inputs[i];
     if (count > 1)
-      err << '[' << i + 1 << '/' << count << "] " << input << " -> " << outputs[i].string() << '\n';
+      err << '[' << i + 1 << '/' << count << "] " << ForTerminal(input) << " -> "
+          << ForTerminal(outputs[i].string()) << '\n';
     try {
       const DepthPlanes planes = LoadDepthInput(input);
       const ScreenPicture picture = RenderStereogramPicture(planes, options.settings);
       WriteFramePng(picture.AsFrame(), outputs[i]);
       if (options.verify) {
         const DepthCheck check = CheckStereogram(picture.AsFrame(), planes, options.settings.mode);
-        out << DescribeDepthCheck(input, check) << '\n';
+        out << ForTerminal(DescribeDepthCheck(input, check)) << '\n';
         hidden_shapes += check.ShapeShows() ? 0 : 1;
       }
     } catch (const DeviceError& failure) {
@@ -143,7 +146,7 @@ int RunCheck(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   }
   const Frame frame{kStereogramWidthPx, kStereogramHeightPx, pixels, {}};
   const DepthCheck check = CheckStereogram(frame, planes, RenderMode::FullScreen);
-  out << DescribeDepthCheck(options.stereogram + " against " + depth, check) << '\n';
+  out << ForTerminal(DescribeDepthCheck(options.stereogram + " against " + depth, check)) << '\n';
   return check.ShapeShows() ? kExitAllMade : kExitSomeFailed;
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "hosts/common/terminal_text.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/script.h"
 
@@ -16,7 +17,7 @@ int RunHeadless(std::string_view script_text, const std::filesystem::path& folde
   try {
     script = ParseScript(script_text);
   } catch (const ScriptError& error) {
-    err << error.what() << '\n';
+    err << ForTerminal(error.what()) << '\n';
     return kExitBadScript;
   }
 
@@ -30,7 +31,7 @@ int RunHeadless(std::string_view script_text, const std::filesystem::path& folde
   } catch (const ScriptEnded&) {
     // The program waits for a key that the script no longer has: the session is over.
   } catch (const ScriptFailed& failure) {
-    err << failure.message << '\n';
+    err << ForTerminal(failure.message) << '\n';
     return kExitBadScript;
   }
   if (at_end) at_end(device);
@@ -43,7 +44,7 @@ int RunHeadless(std::string_view script_text, const std::filesystem::path& folde
     out << "end: quit\n" << std::flush;
     return kExitNormal;
   }
-  for (const std::string& row : end->error_rows) err << row << '\n';
+  for (const std::string& row : end->error_rows) err << ForTerminal(row) << '\n';
   err << std::flush;
   out << "end: error " << end->error_number << '\n' << std::flush;
   return kExitProgramError;

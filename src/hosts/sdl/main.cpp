@@ -10,6 +10,7 @@
 #include "app/program.h"
 #include "device/device.h"
 #include "hosts/common/start_options.h"
+#include "hosts/common/terminal_text.h"
 #include "hosts/sdl/sdl_host.h"
 
 namespace {
@@ -41,12 +42,12 @@ int main(int argc, char** argv) {
     dotveil::Device device(host, ".");
     const dotveil::ProgramEnd end = dotveil::RunProgram(device);
     if (end.reason == dotveil::ProgramEnd::Reason::Quit) return 0;
-    for (const std::string& row : end.error_rows) std::cerr << row << '\n';
+    for (const std::string& row : end.error_rows) std::cerr << dotveil::ForTerminal(row) << '\n';
     std::cerr << std::flush;
     WaitForAcknowledgement(host, device);
     return 1;
   } catch (const std::exception& failure) {
-    std::cerr << "dotveil: " << failure.what() << '\n';
+    std::cerr << "dotveil: " << dotveil::ForTerminal(failure.what()) << '\n';
     return 1;
   }
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "hosts/common/local_clock.h"
+#include "hosts/common/terminal_text.h"
 #include "hosts/sdl/sdl_bell.h"
 #include "hosts/sdl/sdl_error.h"
 #include "hosts/sdl/sdl_keys.h"
@@ -45,7 +46,8 @@ void SdlHost::SaveShownPicture() {
     const std::string name = SaveScreenPicture(shown_.view(), std::filesystem::current_path());
     std::cout << "dotveil: saved the screen as " << name << '\n' << std::flush;
   } catch (const std::runtime_error& failure) {  // a file system error among them
-    std::cerr << "dotveil: cannot save the screen: " << failure.what() << '\n' << std::flush;
+    std::cerr << "dotveil: cannot save the screen: " << ForTerminal(failure.what()) << '\n'
+              << std::flush;
   }
 }
 
