@@ -138,18 +138,26 @@ std::size_t ReadAtOffset(int fd, std::span<std::byte> bytes, std::int64_t offset
   return done;
 }
 
-std::string ReadWholeFile(int fd) {
-  std::string data;
-  for (;;) {
-    const std::size_t before = data.size();
-    data.resize(before + kChunkBytes);
-    const std::size_t got =
-        ReadAtOffset(fd, std::as_writable_bytes(std::span(data).subspan(before)),
-                     static_cast<std::int64_t>(before));
-    data.resize(before + got);
-    if (got < kChunkBytes) return data;
+std::string_view TextWindow::view() {
+  if (!at_end_ && held_.size() - consumed_ < kTextLookaheadBytes) {
+    held_.erase(0, consumed_);
+    consumed_ = 0;
+    // Twice the lookahead, so that the next top-up (and its move of what is left) waits until
+    // at least the lookahead has been consumed.
+    while (!at_end_ && held_.size() < 2 * kTextLookaheadBytes) {
+      const std::size_t before = held_.size();
+      held_.resize(before + kChunkBytes);
+      const std::size_t got = ReadAtOffset(
+          fd_.get(), std::as_writable_bytes(std::span(held_).subspan(before)), file_offset_);
+      held_.resize(before + got);
+      file_offset_ += static_cast<std::int64_t>(got);
+      at_end_ = got < kChunkBytes;
+    }
   }
+  return std::string_view(held_).substr(consumed_);
 }
+
+void TextWindow::Consume(std::size_t bytes) { consumed_ += bytes; }
 
 std::optional<fs::path> FollowWithinFolder(const fs::path& folder, const fs::path& entry) {
   std::error_code error;

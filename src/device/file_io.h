@@ -42,7 +42,28 @@ class UniqueFd {
 UniqueFd OpenForReading(const std::filesystem::path& path, bool create);
 // Reads up to bytes.size() bytes from offset on; fewer only at the end of the file.
 std::size_t ReadAtOffset(int fd, std::span<std::byte> bytes, std::int64_t offset);
-std::string ReadWholeFile(int fd);
+
+// A text file read from the front as it is consumed, never whole: view() always holds at least
+// kTextLookaheadBytes (or the rest of the file) and at most about twice that, so a file of any
+// size takes little memory. A caller that reads a field or a line from the front of
+// view() and consumes it sees the same text as from the whole file for every field and line
+// shorter than the lookahead; a longer one comes in pieces of the lookahead's size.
+inline constexpr std::size_t kTextLookaheadBytes = std::size_t{1} << 20;
+
+class TextWindow {
+ public:
+  explicit TextWindow(UniqueFd fd) : fd_(std::move(fd)) {}
+  // The text from the first unconsumed byte on, topped up to the lookahead first.
+  std::string_view view();
+  void Consume(std::size_t bytes);
+
+ private:
+  UniqueFd fd_;
+  std::string held_;
+  std::size_t consumed_ = 0;     // bytes of held_ already read
+  std::int64_t file_offset_ = 0;  // where held_ ends in the file
+  bool at_end_ = false;
+};
 
 // The path to open for a folder entry: the entry itself, or for a symbolic link the place it
 // leads to, provided that place lies within the folder; nullopt when it leads out of it.

@@ -21,9 +21,8 @@ constexpr int kWordBytes = 2;
 
 struct FileSystem::OpenFileState {
   FileMode mode = FileMode::ForInput;
-  // ForInput: the whole file, read when it is opened (the system's text files are small).
-  std::string text;
-  std::optional<FieldReader> reader;
+  // ForInput: the file read from the front as fields and lines are taken from it.
+  std::optional<file_io::TextWindow> text;
   // ForOutput.
   std::unique_ptr<file_io::ReplacingFile> output;
   // ForBytes.
@@ -87,9 +86,7 @@ void FileSystem::OpenFile(int channel, std::string_view name, FileMode mode) {
   state->mode = mode;
   switch (mode) {
     case FileMode::ForInput: {
-      const file_io::UniqueFd fd = file_io::OpenForReading(path, /*create=*/false);
-      state->text = file_io::ReadWholeFile(fd.get());
-      state->reader.emplace(state->text);
+      state->text.emplace(file_io::OpenForReading(path, /*create=*/false));
       break;
     }
     case FileMode::ForOutput:
@@ -121,14 +118,20 @@ void FileSystem::CloseFile(int channel) {
 void FileSystem::CloseAll() { channels_.clear(); }
 
 std::optional<std::string> FileSystem::ReadField(int channel) {
-  OpenFileState& state = InMode(Channel(channel), FileMode::ForInput);
-  std::optional<Field> field = state.reader->Next();
+  file_io::TextWindow& text = *InMode(Channel(channel), FileMode::ForInput).text;
+  FieldReader reader(text.view());
+  std::optional<Field> field = reader.Next();
+  text.Consume(reader.position());
   if (!field) return std::nullopt;
   return std::move(field->text);
 }
 
 std::optional<std::string> FileSystem::ReadLine(int channel) {
-  return InMode(Channel(channel), FileMode::ForInput).reader->NextLine();
+  file_io::TextWindow& text = *InMode(Channel(channel), FileMode::ForInput).text;
+  FieldReader reader(text.view());
+  std::optional<std::string> line = reader.NextLine();
+  text.Consume(reader.position());
+  return line;
 }
 
 void FileSystem::WriteLine(int channel, std::string_view text) {

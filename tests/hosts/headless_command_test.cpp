@@ -105,6 +105,24 @@ TEST(HeadlessCommandTest, ScriptsThatCannotBeUsedExitWithTwo) {
   EXPECT_EQ(missing.err, "dotveil-headless: cannot read the script absent.txt\n");
   EXPECT_EQ(missing.exit_code, 2);
 
+  // A script is parsed whole before it runs, so one beyond 16 MiB is refused unread: here a
+  // sparse file of a gigabyte.
+  {
+    std::ofstream big((folder / "big.txt").string(), std::ios::binary);
+  }
+  std::filesystem::resize_file(folder / "big.txt", std::uintmax_t{1} << 30);
+  const CommandResult too_large = RunCommand(folder, "big.txt");
+  EXPECT_EQ(too_large.err,
+            "dotveil-headless: the script big.txt is larger than 16 MiB, more than a script may "
+            "hold\n");
+  EXPECT_EQ(too_large.exit_code, 2);
+  // One of just 16 MiB is read (and here refused for its first line).
+  folder.Write("big.txt", "wait 5\n");
+  std::filesystem::resize_file(folder / "big.txt", std::uintmax_t{16} << 20);
+  const CommandResult at_limit = RunCommand(folder, "big.txt");
+  EXPECT_EQ(at_limit.err, "script line 1: unknown command \"wait\"\n");
+  EXPECT_EQ(at_limit.exit_code, 2);
+
   const CommandResult no_script = RunCommand(folder, "");
   EXPECT_EQ(no_script.exit_code, 2);
 }

@@ -4,11 +4,14 @@
 // typed file names that reach outside the folder or are no names at all. Under the sanitizer
 // build a read or write beyond a store fails the test as well.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -363,6 +366,34 @@ INSTANTIATE_TEST_SUITE_P(Descriptors, DescriptorBadInputTest,
                          [](const ::testing::TestParamInfo<DescriptorCase>& param_info) {
                            return std::string(param_info.param.name);
                          });
+
+// A text file is read as far as it is used, never whole: a descriptor of a gigabyte (sparse
+// here: its lines, then zero bytes) gives its description and plane names within a quarter of
+// a gigabyte more address space, in the batch tool and in the Load chooser alike. Run in a
+// child process under that limit; AddressSanitizer's shadow memory leaves no room for one.
+TEST_F(BadInputTest, AGigabyteDescriptorIsReadWithinLittleMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address space limit cannot hold AddressSanitizer's shadow memory";
+#else
+  folder_.Write("HUGE.RDS", "Huge one\r\nH.d1\r\n");
+  fs::resize_file(folder_ / "HUGE.RDS", std::uintmax_t{1} << 30);
+  constexpr rlim_t kMoreAddressSpace = rlim_t{256} << 20;
+  const auto read_within_limit = [&] {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    rlimit limit{};
+    limit.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + kMoreAddressSpace;
+    limit.rlim_max = RLIM_INFINITY;
+    setrlimit(RLIMIT_AS, &limit);
+    DataSet set;
+    ReadDataSetDescriptor(device_, "HUGE.RDS", set);
+    return set.description == "Huge one" && set.plane_names[0] == "H.d1" &&
+           ReadDataSetDescription(device_, "HUGE.RDS") == "Huge one";
+  };
+  EXPECT_EXIT(std::exit(read_within_limit() ? 0 : 3), ::testing::ExitedWithCode(0), "");
+#endif
+}
 
 // --- File names -----------------------------------------------------------------------------
 

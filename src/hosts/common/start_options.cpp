@@ -4,6 +4,7 @@
 
 #include "hosts/common/data_folder.h"
 #include "hosts/common/program_version.h"
+#include "hosts/common/terminal_text.h"
 #include "hosts/common/work_folder.h"
 
 namespace dotveil {
@@ -74,7 +75,7 @@ std::variant<StartOptions, int> ReadStartOptions(std::span<const std::string> ar
     }
     return options;
   } catch (const StartUsageError& failure) {
-    err << syntax.program << ": " << failure.what() << " (see --help)\n";
+    err << syntax.program << ": " << ForTerminal(failure.what()) << " (see --help)\n";
     return kExitBadCommandLine;
   }
 }

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "app/program.h"
 #include "hosts/common/start_options.h"
+#include "hosts/common/terminal_text.h"
 #include "hosts/headless/headless_driver.h"
 
 namespace {
@@ -20,6 +20,9 @@ constexpr dotveil::StartSyntax kSyntax = {
     "Runs Dotveil on an in-memory screen, with keys and clock from SCRIPT, writing pictures\n"
     "and text grids of the screen on request. SCRIPT is read from where the driver starts;\n"
     "the program's files and the pictures are in the working folder.\n"};
+
+constexpr std::size_t kMaxScriptMebibytes = 16;
+constexpr std::size_t kMaxScriptBytes = kMaxScriptMebibytes << 20;
 
 }  // namespace
 
@@ -33,9 +36,18 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::ifstream in;
   if (!std::filesystem::is_directory(script, error)) in.open(script, std::ios::binary);
-  const std::string text(std::istreambuf_iterator<char>(in), {});
+  // Read up to one byte past the limit, never more: a script is parsed whole before it runs.
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
   if (!in.is_open() || in.bad()) {
-    std::cerr << "dotveil-headless: cannot read the script " << script << '\n';
+    std::cerr << "dotveil-headless: cannot read the script "
+              << dotveil::ForTerminal(script) << '\n';
+    return dotveil::kExitBadScript;
+  }
+  if (text.size() > kMaxScriptBytes) {
+    std::cerr << "dotveil-headless: the script " << dotveil::ForTerminal(script)
+              << " is larger than " << kMaxScriptMebibytes << " MiB, more than a script may hold\n";
     return dotveil::kExitBadScript;
   }
   try {
@@ -43,7 +55,7 @@ int main(int argc, char** argv) {
         options.folder ? dotveil::PrepareWorkFolder(*options.folder) : ".";
     return dotveil::RunHeadless(text, folder, dotveil::RunProgram, std::cout, std::cerr);
   } catch (const std::exception& failure) {
-    std::cerr << "dotveil-headless: " << failure.what() << '\n';
+    std::cerr << "dotveil-headless: " << dotveil::ForTerminal(failure.what()) << '\n';
     return dotveil::kExitProgramError;
   }
 }
