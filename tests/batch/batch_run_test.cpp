@@ -143,7 +143,40 @@ INSTANTIATE_TEST_SUITE_P(
                   "--check takes a stereogram and one depth input, and no other options"},
         UsageCase{"check_two_inputs",
                   {"--check", "@s.png", "@MAP.png", "@A.PCX"},
-                  "--check needs exactly one depth input after the stereogram, not 2"}),
+                  "--check needs exactly one depth input after the stereogram, not 2"},
+        UsageCase{"reveal_without_output",
+                  {"--reveal", "@MAP.png"},
+                  "no output given: --reveal STEREOGRAM.png -o DEPTH.png"},
+        UsageCase{"reveal_without_stereogram", {"-o", "@o.png", "--reveal"},
+                  "--reveal needs a value: a stereogram PNG"},
+        UsageCase{"reveal_with_an_input",
+                  {"--reveal", "@MAP.png", "@A.PCX", "-o", "@o.png"},
+                  "--reveal takes one stereogram, not also @A.PCX"},
+        UsageCase{"reveal_with_check",
+                  {"--reveal", "@MAP.png", "--check", "@s.png", "-o", "@o.png"},
+                  "--reveal and --check cannot be given together"},
+        UsageCase{"reveal_with_a_pattern",
+                  {"--reveal", "@MAP.png", "-o", "@o.png", "--pattern", "dots"},
+                  "--pattern does not apply to --reveal, which takes -o and the geometry options"},
+        UsageCase{"reveal_with_verify",
+                  {"--reveal", "@MAP.png", "-o", "@o.png", "--verify"},
+                  "--verify does not apply to --reveal, which takes -o and the geometry options"},
+        UsageCase{"reveal_with_a_method",
+                  {"--reveal", "@MAP.png", "-o", "@o.png", "--method", "sirds"},
+                  "--method does not apply to --reveal, which takes -o and the geometry options"},
+        UsageCase{"reveal_bad_dpi",
+                  {"--reveal", "@MAP.png", "-o", "@o.png", "--dpi", "1e5"},
+                  "\"1e5\" is not a number of dots per inch above 0 and at most 10000 for --dpi"},
+        UsageCase{"reveal_bad_depth",
+                  {"--reveal", "@MAP.png", "-o", "@o.png", "--depth=0"},
+                  "\"0\" is not a fraction above 0 and below 1 for --depth"},
+        UsageCase{"reveal_near_plane_unseparated",
+                  {"--reveal", "@MAP.png", "-o", "@o.png", "--eyesep", "0.01"},
+                  "the near plane's two pixels would be less than one pixel apart: give a larger "
+                  "--dpi or --eyesep, or a smaller --depth"},
+        UsageCase{"reveal_over_its_stereogram",
+                  {"--reveal", "@MAP.png", "-o", "@MAP.png"},
+                  "the output @MAP.png would replace the stereogram @MAP.png"}),
     [](const ::testing::TestParamInfo<UsageCase>& param_info) {
       return std::string(param_info.param.name);
     });
@@ -153,7 +186,9 @@ TEST(BatchRunTest, HelpStatesTheReadingRules) {
   EXPECT_EQ(result.status, 0);
   for (const char* rule :
        {"Usage:", "depth = round(grey x 15 / largest grey)", "above 15 taken as 15",
-        "(floor(x w / 320), floor(y h / 200))", "within 1 level", "at least 80% of all points"})
+        "(floor(x w / 320), floor(y h / 200))", "within 1 level", "at least 80% of all points",
+        "dotveil-render --reveal STEREOGRAM.png -o DEPTH.png", "the grey 64 + z x 191",
+        "the pixel is black (0)"})
     EXPECT_NE(result.out.find(rule), std::string::npos) << rule;
 }
 

@@ -4,6 +4,7 @@
 
 #include "hosts/batch/batch_options.h"
 #include "hosts/batch/depth_check.h"
+#include "hosts/batch/depth_reveal.h"
 #include "hosts/batch/png_depth_map.h"
 #include "hosts/batch/stereogram_input.h"
 
@@ -31,6 +32,8 @@ std::string BatchHelpText() {
          "  dotveil-render DEPTH... -o OUT --method sirds [--dpi N] [--eyesep INCHES]\n"
          "                 [--depth FRACTION] [--cross-eyed]\n"
          "  dotveil-render --check STEREOGRAM.png DEPTH\n"
+         "  dotveil-render --reveal STEREOGRAM.png -o DEPTH.png [--dpi N] [--eyesep INCHES]\n"
+         "                 [--depth FRACTION] [--cross-eyed]\n"
          "  dotveil-render --help\n"
          "  dotveil-render --version\n"
          "\n"
@@ -98,8 +101,23 @@ std::string BatchHelpText() {
          "                     fraction of the eyes' distance to it, above 0 and below 1\n"
          "                     (default 1/3); larger is deeper and harder to see\n"
          "  --cross-eyed       for viewers who cross their eyes: the depth turned round (1 - z)\n"
+         "  --reveal STEREOGRAM.png\n"
+         "                     decode a linked stereogram, drawn by Dotveil or another tool (a PNG\n"
+         "                     with a palette, grey or true colour, of any size) into a grey depth\n"
+         "                     picture of its size written to -o (or OUT/STEM.png for a folder).\n"
+         "                     At each pixel the separation s at which the picture repeats (its\n"
+         "                     colours equal over a small window) is found among those of the\n"
+         "                     geometry's near and far planes, widened by a tenth of the far\n"
+         "                     plane's; the depth z of s (--dpi, --eyesep, --depth and --cross-eyed\n"
+         "                     as the picture was drawn with) becomes the grey " + std::to_string(kRevealedFarGrey) + " + z x " +
+         std::to_string(kRevealedNearGrey - kRevealedFarGrey) +
+         ",\n"
+         "                     near white. Where no separation is found the pixel is black (" +
+         std::to_string(kRevealedNoneGrey) +
+         "), and the\n"
+         "                     share of such pixels is printed. Alpha plays no part.\n"
          "--mode and --clock apply to the classic drawing only; --dpi, --eyesep, --depth and\n"
-         "--cross-eyed to the linked drawing only.\n"
+         "--cross-eyed to the linked drawing and --reveal only.\n"
          "\n"
          "A depth point counts as recovered when the decoded depth is within " +
          std::to_string(kRecoveredWithinLevels) +

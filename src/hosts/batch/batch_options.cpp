@@ -22,6 +22,7 @@ struct OptionValues {
   std::optional<std::string> palette;
   std::optional<std::string> clock;
   std::optional<std::string> check;
+  std::optional<std::string> reveal;
   std::optional<std::string> method;
   std::optional<std::string> dpi;
   std::optional<std::string> eyesep;
@@ -44,6 +45,7 @@ std::optional<std::string>* ValueSlot(OptionValues& values, std::string_view nam
   if (name == "--palette") return &values.palette;
   if (name == "--clock") return &values.clock;
   if (name == "--check") return &values.check;
+  if (name == "--reveal") return &values.reveal;
   if (name == "--method") return &values.method;
   if (name == "--dpi") return &values.dpi;
   if (name == "--eyesep") return &values.eyesep;
@@ -56,7 +58,7 @@ std::string ValueHint(std::string_view name) {
   if (name == "--mode") return ": full or preview";
   if (name == "--palette") return ": 1, 2, 3 or a palette file";
   if (name == "--clock") return ": a time HH:MM:SS.hh";
-  if (name == "--check") return ": a stereogram PNG";
+  if (name == "--check" || name == "--reveal") return ": a stereogram PNG";
   if (name == "--method") return ": classic or sirds";
   if (name == "--dpi") return ": dots per inch, a number";
   if (name == "--eyesep") return ": the eye separation in inches, a number";
@@ -214,6 +216,28 @@ std::optional<int> ParseClockTime(std::string_view text) {
   }
 }
 
+// --reveal reads one stereogram and the geometry it was drawn with, and writes one picture.
+BatchOptions RevealOptionsOf(const OptionValues& values) {
+  BatchOptions options;
+  options.action = BatchAction::Reveal;
+  options.stereogram = *values.reveal;
+  if (values.check) throw UsageError("--reveal and --check cannot be given together");
+  if (!values.inputs.empty())
+    throw UsageError("--reveal takes one stereogram, not also " + values.inputs.front());
+  const std::pair<bool, const char*> drawing[] = {
+      {values.pattern.has_value(), "--pattern"}, {values.mode.has_value(), "--mode"},
+      {values.palette.has_value(), "--palette"}, {values.clock.has_value(), "--clock"},
+      {values.method.has_value(), "--method"},   {values.verify, "--verify"}};
+  for (const auto& [given, name] : drawing)
+    if (given)
+      throw UsageError(std::string(name) +
+                       " does not apply to --reveal, which takes -o and the geometry options");
+  if (!values.output) throw UsageError("no output given: --reveal STEREOGRAM.png -o DEPTH.png");
+  options.output = *values.output;
+  options.geometry = GeometryOf(values);
+  return options;
+}
+
 BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
   BatchOptions options;
   for (const std::string& argument : arguments) {
@@ -228,6 +252,7 @@ BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
     }
   }
   const OptionValues values = ReadArguments(arguments);
+  if (values.reveal) return RevealOptionsOf(values);
   options.depth_inputs = values.inputs;
 
   if (values.check) {

@@ -4,6 +4,8 @@
 //                  [--method classic|sirds] [--dpi N] [--eyesep INCHES] [--depth FRACTION]
 //                  [--cross-eyed]
 //   dotveil-render --check STEREOGRAM.png DEPTH
+//   dotveil-render --reveal STEREOGRAM.png -o DEPTH.png [--dpi N] [--eyesep INCHES]
+//                  [--depth FRACTION] [--cross-eyed]
 //   dotveil-render --help
 //   dotveil-render --version
 #pragma once
@@ -32,7 +34,7 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class BatchAction { Render, Check, Help, Version };
+enum class BatchAction { Render, Check, Reveal, Help, Version };
 
 // classic: the program's own drawing on its 640 x 480 screen; sirds: the linked drawing with
 // hidden-surface removal at any size.
@@ -46,10 +48,10 @@ struct BatchOptions {
   BatchAction action = BatchAction::Render;
   std::vector<std::string> depth_inputs;  // as given
   std::string output;                     // -o, as given
-  std::string stereogram;                 // --check
+  std::string stereogram;                 // --check, --reveal
   RenderSettings settings;  // the classic drawing's
   DrawingMethod method = DrawingMethod::Classic;
-  StereoGeometry geometry;  // the linked drawing's
+  StereoGeometry geometry;  // the linked drawing's, and the one --reveal decodes
   bool verify = false;
 };
 

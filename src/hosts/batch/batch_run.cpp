@@ -9,8 +9,10 @@
 #include "hosts/batch/batch_options.h"
 #include "hosts/batch/depth_check.h"
 #include "hosts/batch/depth_input.h"
+#include "hosts/batch/depth_reveal.h"
 #include "hosts/batch/input_error.h"
 #include "hosts/batch/palette_file_input.h"
+#include "hosts/batch/stereogram_colours.h"
 #include "hosts/batch/stereogram_input.h"
 #include "hosts/common/frame_png.h"
 #include "hosts/common/program_version.h"
@@ -150,6 +152,38 @@ int RunCheck(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   return check.ShapeShows() ? kExitAllMade : kExitSomeFailed;
 }
 
+// The picture --reveal writes: -o as given, or STEM.png inside it when it names a folder.
+fs::path RevealOutputOf(const BatchOptions& options) {
+  const fs::path output =
+      NamesFolder(options.output)
+          ? fs::path(options.output) / (fs::path(options.stereogram).stem().string() + kOutputExtension)
+          : fs::path(options.output);
+  if (SameFile(output, options.stereogram))
+    throw UsageError("the output " + output.string() + " would replace the stereogram " +
+                     options.stereogram);
+  return output;
+}
+
+int RunReveal(const BatchOptions& options, const fs::path& output, std::ostream& out,
+              std::ostream& err) {
+  try {
+    const ColourGrid stereogram = ReadStereogramColours(options.stereogram);
+    const RevealedDepth revealed = RevealDepth(stereogram, options.geometry);
+    if (NamesFolder(options.output)) fs::create_directories(options.output);
+    WriteGreyPng(revealed.width_px, revealed.height_px, revealed.levels, output);
+    out << DescribeReveal(options.stereogram, output.string(), SearchRangeOf(options.geometry),
+                          revealed)
+        << '\n';
+    return kExitAllMade;
+  } catch (const InputError& failure) {
+    Report(err, options.stereogram + ": " + failure.what());
+  } catch (const std::runtime_error& failure) {
+    // WriteGreyPng and the folder say what kept the picture.
+    Report(err, failure.what());
+  }
+  return kExitSomeFailed;
+}
+
 }  // namespace
 
 int RunBatch(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
@@ -158,6 +192,7 @@ int RunBatch(std::span<const std::string> arguments, std::ostream& out, std::ost
   try {
     options = ParseBatchArguments(arguments);
     if (options.action == BatchAction::Render) outputs = OutputsOf(options);
+    if (options.action == BatchAction::Reveal) outputs = {RevealOutputOf(options)};
   } catch (const UsageError& failure) {
     Report(err, std::string(failure.what()) + " (see --help)");
     return kExitBadArguments;
@@ -171,6 +206,8 @@ int RunBatch(std::span<const std::string> arguments, std::ostream& out, std::ost
       return kExitAllMade;
     case BatchAction::Check:
       return RunCheck(options, out, err);
+    case BatchAction::Reveal:
+      return RunReveal(options, outputs.front(), out, err);
     case BatchAction::Render:
       break;
   }

@@ -36,10 +36,18 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// What a PNG holds: 8-bit samples, one per pixel, as colour numbers of a palette or as grey levels.
+struct PngImage {
+  int width_px = 0;
+  int height_px = 0;
+  const std::uint8_t* pixels = nullptr;  // row by row
+  const png_color* palette = nullptr;    // none: grey levels
+  int palette_entries = 0;
+};
+
 // Writes the image to an open file. Only plain values live in this frame, as longjmp skips
 // destructors. Returns false with the reason in state.text.
-bool WritePngStream(std::FILE* file, const Frame& frame, const png_color* palette,
-                    int palette_entries, PngErrorState& state) {
+bool WritePngStream(std::FILE* file, const PngImage& image, PngErrorState& state) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
   if (!png) {
@@ -57,25 +65,35 @@ bool WritePngStream(std::FILE* file, const Frame& frame, const png_color* palett
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width_px),
-               static_cast<png_uint_32>(frame.height_px), 8, PNG_COLOR_TYPE_PALETTE,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, palette, palette_entries);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width_px),
+               static_cast<png_uint_32>(image.height_px), 8,
+               image.palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (image.palette) png_set_PLTE(png, info, image.palette, image.palette_entries);
   png_write_info(png, info);
-  const std::size_t width = static_cast<std::size_t>(frame.width_px);
-  for (int y = 0; y < frame.height_px; ++y)
-    png_write_row(png, frame.pixels.data() + static_cast<std::size_t>(y) * width);
+  const std::size_t width = static_cast<std::size_t>(image.width_px);
+  for (int y = 0; y < image.height_px; ++y)
+    png_write_row(png, image.pixels + static_cast<std::size_t>(y) * width);
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;
 }
 
-void CheckFrame(const Frame& frame) {
-  if (frame.width_px <= 0 || frame.height_px <= 0)
-    throw std::runtime_error("the picture has no pixels");
-  if (frame.pixels.size() !=
-      static_cast<std::size_t>(frame.width_px) * static_cast<std::size_t>(frame.height_px))
+void CheckSize(int width_px, int height_px, std::size_t pixels) {
+  if (width_px <= 0 || height_px <= 0) throw std::runtime_error("the picture has no pixels");
+  if (pixels != static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px))
     throw std::runtime_error("the picture's pixels do not match its size");
+}
+
+void WritePng(const PngImage& image, const std::filesystem::path& path) {
+  WriteFileReplacing(path, [&](std::FILE* file) {
+    PngErrorState state{};
+    return WritePngStream(file, image, state) ? std::string() : std::string(state.text.data());
+  });
+}
+
+void CheckFrame(const Frame& frame) {
+  CheckSize(frame.width_px, frame.height_px, frame.pixels.size());
   if (frame.palette.empty() || frame.palette.size() > kMaxPaletteEntries)
     throw std::runtime_error("the picture's palette has no room in a PNG");
   // A colour number beyond the palette would make a PNG that readers refuse.
@@ -93,12 +111,15 @@ void WriteFramePng(const Frame& frame, const std::filesystem::path& path) {
     palette[i] = png_color{WidenLevel(frame.palette[i].red), WidenLevel(frame.palette[i].green),
                            WidenLevel(frame.palette[i].blue)};
 
-  WriteFileReplacing(path, [&](std::FILE* file) {
-    PngErrorState state{};
-    const bool written =
-        WritePngStream(file, frame, palette.data(), static_cast<int>(frame.palette.size()), state);
-    return written ? std::string() : std::string(state.text.data());
-  });
+  WritePng({frame.width_px, frame.height_px, frame.pixels.data(), palette.data(),
+            static_cast<int>(frame.palette.size())},
+           path);
+}
+
+void WriteGreyPng(int width_px, int height_px, std::span<const std::uint8_t> levels,
+                  const std::filesystem::path& path) {
+  CheckSize(width_px, height_px, levels.size());
+  WritePng({width_px, height_px, levels.data(), nullptr, 0}, path);
 }
 
 }  // namespace dotveil

@@ -1,0 +1,47 @@
+#include "hosts/batch/stereogram_colours.h"
+
+namespace dotveil {
+
+namespace {
+
+constexpr int kLevelBits = 16;  // room for a level of up to 16 bits per channel
+// A colour number beyond the palette: a colour of its own, unlike any of the palette's.
+constexpr std::uint64_t kBeyondPalette = std::uint64_t{1} << (3 * kLevelBits);
+
+std::uint64_t PaletteColour(const PngPicture& png, int index) {
+  if (index >= static_cast<int>(png.palette.size()))
+    return kBeyondPalette | static_cast<std::uint64_t>(index);
+  const auto& [red, green, blue] = png.palette[static_cast<std::size_t>(index)];
+  return std::uint64_t{red} << (2 * kLevelBits) | std::uint64_t{green} << kLevelBits | blue;
+}
+
+std::uint64_t PixelColour(const PngPicture& png, int x, int y) {
+  switch (png.colours) {
+    case PngColours::Palette:
+      return PaletteColour(png, png.Sample(x, y, 0));
+    case PngColours::Grey:
+    case PngColours::GreyAlpha:
+      return static_cast<std::uint64_t>(png.Sample(x, y, 0));
+    case PngColours::Rgb:
+    case PngColours::RgbAlpha:
+      break;
+  }
+  return static_cast<std::uint64_t>(png.Sample(x, y, 0)) << (2 * kLevelBits) |
+         static_cast<std::uint64_t>(png.Sample(x, y, 1)) << kLevelBits |
+         static_cast<std::uint64_t>(png.Sample(x, y, 2));
+}
+
+}  // namespace
+
+ColourGrid ColoursOf(const PngPicture& png) {
+  ColourGrid grid(png.width_px, png.height_px);
+  for (int y = 0; y < png.height_px; ++y)
+    for (int x = 0; x < png.width_px; ++x) grid.at(x, y) = PixelColour(png, x, y);
+  return grid;
+}
+
+ColourGrid ReadStereogramColours(const std::filesystem::path& path) {
+  return ColoursOf(ReadPngPicture(path));
+}
+
+}  // namespace dotveil

@@ -1,0 +1,49 @@
+#include "sirds/row_bands.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace dotveil {
+
+namespace {
+
+// Small enough that cores finishing early find work left, large enough to keep the hand-out cheap.
+constexpr int kRowsPerBand = 8;
+
+}  // namespace
+
+void ForEachRowBand(int rows, const std::function<void(int, int)>& work, unsigned threads) {
+  if (rows <= 0) return;
+  const int bands = (rows + kRowsPerBand - 1) / kRowsPerBand;
+  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  threads = std::min(threads, static_cast<unsigned>(bands));
+
+  std::atomic<int> next_band{0};
+  std::atomic<bool> failed{false};
+  std::exception_ptr failure;
+  std::mutex failure_lock;
+  const auto run = [&] {
+    for (int band = next_band++; band < bands && !failed; band = next_band++) {
+      try {
+        const int first = band * kRowsPerBand;
+        work(first, std::min(rows, first + kRowsPerBand));
+      } catch (...) {
+        const std::lock_guard<std::mutex> hold(failure_lock);
+        if (!failure) failure = std::current_exception();
+        failed = true;
+      }
+    }
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(run);
+    run();
+  }  // the helpers are joined here
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace dotveil

@@ -1,0 +1,182 @@
+// Per band of rows and per separation tried: prefix sums along each row of "pixel j equals pixel
+// j + s", so that a window's count of equal pairs is a few subtractions; each point keeps the
+// separation with the largest share so far.
+#include "sirds/stereo_decoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "sirds/row_bands.h"
+
+namespace dotveil {
+
+namespace {
+
+constexpr double kSearchMarginShare = 0.1;
+constexpr int kMinSearchMarginPx = 2;
+// Every so many rows, for the chance level: plenty of pairs, a small part of the decoding's work.
+constexpr int kChanceRowStep = 8;
+
+// The best separation of each point of a band so far, as equal pairs out of pairs looked at.
+struct BandBest {
+  std::vector<int> equal;
+  std::vector<int> pairs;
+  std::vector<int> separation;
+
+  explicit BandBest(std::size_t points) : equal(points, 0), pairs(points, 1), separation(points, 0) {}
+};
+
+class BandDecoder {
+ public:
+  BandDecoder(const ColourGrid& picture, int half_width_px, int half_height_px,
+              double min_equal_share, int first_row, int end_row)
+      : picture_(picture),
+        half_width_px_(half_width_px),
+        half_height_px_(half_height_px),
+        min_equal_share_(min_equal_share),
+        first_row_(first_row),
+        end_row_(end_row),
+        halo_first_(std::max(0, first_row - half_height_px)),
+        halo_end_(std::min(picture.height_px, end_row + half_height_px)),
+        best_(static_cast<std::size_t>(end_row - first_row) * Width()) {}
+
+  void Try(int separation) {
+    const int width = picture_.width_px;
+    const int lefts = width - separation;  // left pixels whose partner lies inside the row
+    if (lefts <= 0) return;
+    CountEqualPairs(separation);
+    const int half = separation / 2;
+    for (int y = first_row_; y < end_row_; ++y) {
+      const int rows_first = std::max(halo_first_, y - half_height_px_);
+      const int rows_end = std::min(halo_end_, y + half_height_px_ + 1);
+      for (int x = half; x - half < lefts; ++x) {
+        const int left = x - half;
+        const int first = std::max(0, left - half_width_px_);
+        const int last = std::min(lefts - 1, left + half_width_px_);
+        int equal = 0;
+        for (int r = rows_first; r < rows_end; ++r) {
+          const int* prefix = Prefix(r);
+          equal += prefix[last + 1] - prefix[first];
+        }
+        const int pairs = (last - first + 1) * (rows_end - rows_first);
+        const std::size_t at = static_cast<std::size_t>(y - first_row_) * Width() + x;
+        // Strictly more: on equal shares the shorter separation, tried first, stays.
+        if (static_cast<long>(equal) * best_.pairs[at] > static_cast<long>(best_.equal[at]) * pairs) {
+          best_.equal[at] = equal;
+          best_.pairs[at] = pairs;
+          best_.separation[at] = separation;
+        }
+      }
+    }
+  }
+
+  void Finish(SeparationGrid& result) const {
+    for (int y = first_row_; y < end_row_; ++y)
+      for (int x = 0; x < picture_.width_px; ++x) {
+        const std::size_t at = static_cast<std::size_t>(y - first_row_) * Width() + x;
+        const bool found = best_.separation[at] != 0 &&
+                           best_.equal[at] >= min_equal_share_ * best_.pairs[at];
+        result.at(x, y) = found ? best_.separation[at] : 0;
+      }
+  }
+
+ private:
+  std::size_t Width() const { return static_cast<std::size_t>(picture_.width_px); }
+  const int* Prefix(int row) const {
+    return prefix_.data() + static_cast<std::size_t>(row - halo_first_) * (Width() + 1);
+  }
+
+  void CountEqualPairs(int separation) {
+    const int lefts = picture_.width_px - separation;
+    prefix_.resize(static_cast<std::size_t>(halo_end_ - halo_first_) * (Width() + 1));
+    for (int r = halo_first_; r < halo_end_; ++r) {
+      int* prefix = prefix_.data() + static_cast<std::size_t>(r - halo_first_) * (Width() + 1);
+      const std::uint64_t* row = picture_.values.data() + static_cast<std::size_t>(r) * Width();
+      prefix[0] = 0;
+      for (int j = 0; j < lefts; ++j)
+        prefix[j + 1] = prefix[j] + (row[j] == row[j + separation] ? 1 : 0);
+    }
+  }
+
+  const ColourGrid& picture_;
+  int half_width_px_;
+  int half_height_px_;
+  double min_equal_share_;
+  int first_row_;
+  int end_row_;
+  int halo_first_;
+  int halo_end_;
+  BandBest best_;
+  std::vector<int> prefix_;
+};
+
+}  // namespace
+
+SeparationRange SearchRangeOf(const StereoGeometry& geometry) {
+  const int far = geometry.FarSeparation();
+  const int margin =
+      std::max(kMinSearchMarginPx, static_cast<int>(std::lround(kSearchMarginShare * far)));
+  return {std::max(1, geometry.NearSeparation() - margin), far + margin};
+}
+
+double NoneFoundShare(const SeparationGrid& separations) {
+  if (separations.values.empty()) return 0.0;
+  const auto none = std::count(separations.values.begin(), separations.values.end(), 0);
+  return static_cast<double>(none) / static_cast<double>(separations.values.size());
+}
+
+double ChanceOfEqualPairs(const ColourGrid& picture, SeparationRange range) {
+  std::vector<double> shares;
+  for (int s = range.shortest; s <= range.longest && s < picture.width_px; ++s) {
+    long equal = 0;
+    long pairs = 0;
+    for (int y = 0; y < picture.height_px; y += kChanceRowStep)
+      for (int x = 0; x + s < picture.width_px; ++x) {
+        equal += picture.at(x, y) == picture.at(x + s, y) ? 1 : 0;
+        ++pairs;
+      }
+    shares.push_back(static_cast<double>(equal) / static_cast<double>(pairs));
+  }
+  if (shares.empty()) return 0.0;
+  const auto middle = shares.begin() + static_cast<std::ptrdiff_t>(shares.size() / 2);
+  std::nth_element(shares.begin(), middle, shares.end());
+  return *middle;
+}
+
+int HalfHeightFor(const DecoderWindow& window, double chance) {
+  // A picture of one colour: no window is enough; the largest does least harm.
+  if (chance >= 1.0) return window.max_half_height_px;
+  const double bits_per_pair = chance > 0.0 ? -std::log2(chance) : window.min_evidence_bits;
+  const int columns = 2 * window.half_width_px + 1;
+  int half_height = window.min_half_height_px;
+  while (half_height < window.max_half_height_px &&
+         columns * (2 * half_height + 1) * bits_per_pair < window.min_evidence_bits)
+    ++half_height;
+  return half_height;
+}
+
+SeparationGrid DecodeSeparations(const ColourGrid& picture, SeparationRange range,
+                                 const DecoderWindow& window) {
+  if (range.shortest < 1 || range.longest < range.shortest)
+    throw std::invalid_argument("no separations to try");
+  if (window.half_width_px < 0 || window.min_half_height_px < 0 ||
+      window.max_half_height_px < window.min_half_height_px)
+    throw std::invalid_argument("the decoder's window has no pixels");
+  if (!picture.Whole())
+    throw std::invalid_argument("the picture's colours do not match its size");
+
+  const double chance = ChanceOfEqualPairs(picture, range);
+  const double min_equal_share = chance + (1.0 - chance) * window.min_share_above_chance;
+  const int half_height = HalfHeightFor(window, chance);
+  SeparationGrid result(picture.width_px, picture.height_px);
+  ForEachRowBand(picture.height_px, [&](int first_row, int end_row) {
+    BandDecoder band(picture, window.half_width_px, half_height, min_equal_share, first_row,
+                     end_row);
+    for (int s = range.shortest; s <= range.longest; ++s) band.Try(s);
+    band.Finish(result);
+  });
+  return result;
+}
+
+}  // namespace dotveil
