@@ -174,6 +174,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--reveal", "@MAP.png", "-o", "@o.png", "--eyesep", "0.01"},
                   "the near plane's two pixels would be less than one pixel apart: give a larger "
                   "--dpi or --eyesep, or a smaller --depth"},
+        UsageCase{"reveal_into_no_png_name",
+                  {"--reveal", "@MAP.png", "-o", "@depth.pgm"},
+                  "the output @depth.pgm is not a .png name: the depth picture is written as PNG"},
         UsageCase{"reveal_over_its_stereogram",
                   {"--reveal", "@MAP.png", "-o", "@MAP.png"},
                   "the output @MAP.png would replace the stereogram @MAP.png"}),

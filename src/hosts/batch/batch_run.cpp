@@ -154,10 +154,14 @@ int RunCheck(const BatchOptions& options, std::ostream& out, std::ostream& err) 
 
 // The picture --reveal writes: -o as given, or STEM.png inside it when it names a folder.
 fs::path RevealOutputOf(const BatchOptions& options) {
+  const bool folder = NamesFolder(options.output);
+  if (!folder && !IsPngName(options.output))
+    throw UsageError("the output " + options.output +
+                     " is not a .png name: the depth picture is written as PNG");
   const fs::path output =
-      NamesFolder(options.output)
-          ? fs::path(options.output) / (fs::path(options.stereogram).stem().string() + kOutputExtension)
-          : fs::path(options.output);
+      folder ? fs::path(options.output) /
+                   (fs::path(options.stereogram).stem().string() + kOutputExtension)
+             : fs::path(options.output);
   if (SameFile(output, options.stereogram))
     throw UsageError("the output " + output.string() + " would replace the stereogram " +
                      options.stereogram);
