@@ -49,30 +49,12 @@ help_status=0
 grep -q '^Usage:' help.txt || fail "dotveil-render --help printed no usage"
 
 # --- dotveil-headless --folder: a stereogram of an installed sample ----------------------------
-# Import SPHERE.PCX (the fourth picture of the chooser), draw it full screen, snap it, quit.
-cat >draw.txt <<'SCRIPT'
-clock 12:00:00.00
-key x
-key Enter
-key Down
-key Down
-key Down
-key Enter
-key Enter
-key Down
-key Down
-key Down
-key Enter
-key 1
-snap sphere.png
-key F10
-SCRIPT
 mkdir work
 echo "the user's own notes" >work/notes.txt
 echo "a picture of the user's that has a sample's name" >work/RING.PCX
 echo "an old data file" >work/vis.dat
 headless_status=0
-"$prefix/bin/dotveil-headless" --folder work draw.txt >headless.out 2>headless.err ||
+"$prefix/bin/dotveil-headless" --folder work "$source_dir/tests/install/draw_sphere.txt" >headless.out 2>headless.err ||
   headless_status=$?
 [ "$headless_status" -eq 0 ] || fail "dotveil-headless exited $headless_status: $(cat headless.err)"
 grep -qx 'end: quit' headless.out || fail "the session did not end by quitting: $(cat headless.out)"
@@ -82,6 +64,17 @@ check_status=0
 "$prefix/bin/dotveil-render" --check work/sphere.png "$prefix/share/dotveil/samples/SPHERE.PCX" \
   >check.out || check_status=$?
 [ "$check_status" -eq 0 ] || fail "the snapped stereogram does not show the sphere: $(cat check.out)"
+
+# dotveil-render takes an input that this folder lacks from the installed samples, and draws it
+# exactly as from its own path.
+sample_status=0
+"$prefix/bin/dotveil-render" SPHERE.PCX -o by-name.png --clock 12:00:00.00 2>by-name.err ||
+  sample_status=$?
+"$prefix/bin/dotveil-render" "$prefix/share/dotveil/samples/SPHERE.PCX" -o by-path.png \
+  --clock 12:00:00.00
+[ "$sample_status" -eq 0 ] || fail "dotveil-render SPHERE.PCX exited $sample_status: $(cat by-name.err)"
+cmp -s by-name.png by-path.png || fail "the installed sample drawn by name differs from it drawn by path"
+grep -q 'taking the installed sample' by-name.err || fail "taking the installed sample was not reported"
 
 # The folder as laid out: data files fresh, samples added, the user's files as they were.
 for data in "$prefix"/share/dotveil/*.dat; do
@@ -95,6 +88,27 @@ done
 [ "$(cat work/RING.PCX)" = "a picture of the user's that has a sample's name" ] ||
   fail "the user's RING.PCX was replaced by the sample"
 [ -z "$(find work -name '*.tmp' ! -name temp.tmp)" ] || fail "partial copies were left behind"
+
+# --- dotveil --folder: the window program lays out its folder and starts (on SDL's offscreen
+# video driver, so no display is needed; it then waits for keys and is stopped here).
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$prefix/bin/dotveil" --folder window-work \
+  >window.out 2>window.err &
+window_pid=$!
+for _ in $(seq 300); do
+  [ -f window-work/vis.dat ] && [ -f window-work/SPHERE.PCX ] && break
+  kill -0 "$window_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$window_pid" 2>/dev/null; then
+  kill "$window_pid"
+  wait "$window_pid" 2>/dev/null || true
+  cmp -s "$prefix/share/dotveil/vis.dat" window-work/vis.dat ||
+    fail "dotveil --folder did not lay out its folder"
+else
+  window_status=0
+  wait "$window_pid" || window_status=$?
+  fail "dotveil --folder ended at once with status $window_status: $(cat window.err)"
+fi
 
 # --- the desktop entry and the icons ------------------------------------------------------------
 desktop="$prefix/share/applications/dotveil.desktop"

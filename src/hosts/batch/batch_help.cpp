@@ -64,6 +64,7 @@ std::string BatchHelpText() {
          std::to_string(kPlaneColumns) + "), floor(y h / " + std::to_string(kPictureRows) +
          ")).\n"
          "            Picture row 100 is not drawn, as in an imported data set.\n"
+         "A name without a folder that is not here is taken from the installed samples.\n"
          "\n"
          "Options:\n"
          "  -o OUT             the picture to write, a name ending in .png; with several inputs,\n"

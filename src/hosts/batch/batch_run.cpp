@@ -11,6 +11,7 @@
 #include "hosts/batch/depth_input.h"
 #include "hosts/batch/depth_reveal.h"
 #include "hosts/batch/input_error.h"
+#include "hosts/batch/installed_samples.h"
 #include "hosts/batch/palette_file_input.h"
 #include "hosts/batch/stereogram_colours.h"
 #include "hosts/batch/stereogram_input.h"
@@ -195,6 +196,7 @@ int RunBatch(std::span<const std::string> arguments, std::ostream& out, std::ost
   std::vector<fs::path> outputs;
   try {
     options = ParseBatchArguments(arguments);
+    TakeMissingInputsFromSamples(options.depth_inputs, ".", InstalledSamplesFolder(), err);
     if (options.action == BatchAction::Render) outputs = OutputsOf(options);
     if (options.action == BatchAction::Reveal) outputs = {RevealOutputOf(options)};
   } catch (const UsageError& failure) {
