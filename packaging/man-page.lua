@@ -11,8 +11,9 @@ end
 
 -- A man page's text is about 72 columns wide, of which a table gets 85% (the rest is the page's
 -- indent and the gaps between columns). Every column but the last is as wide as its longest
--- cell, up to 40% of the page, and the last one takes the rest and wraps its long cells, so that
--- the table never runs past the page and its rows read in order, line by line.
+-- cell, up to 40% of the page and together up to half of the table, and the last one takes the
+-- rest and wraps its long cells, so that the table never runs past the page and its rows read in
+-- order, line by line.
 local kPageColumns = 72
 local kTableShare = 0.85
 local kWidestLeadingColumn = 0.4
@@ -34,6 +35,14 @@ local function fit_table(tbl)
     local width = math.min(((longest[i] or 0) + 1) / kPageColumns, kWidestLeadingColumn)
     tbl.colspecs[i] = {tbl.colspecs[i][1], width}
     used = used + width
+  end
+  -- Leading columns together take at most half the table's share; the last keeps the rest.
+  local cap = kTableShare / 2
+  if used > cap then
+    for i = 1, columns - 1 do
+      tbl.colspecs[i] = {tbl.colspecs[i][1], tbl.colspecs[i][2] * cap / used}
+    end
+    used = cap
   end
   tbl.colspecs[columns] = {tbl.colspecs[columns][1], kTableShare - used}
   return tbl

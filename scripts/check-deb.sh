@@ -65,11 +65,14 @@ in_root() { chroot "$target" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/roo
   DEBIAN_FRONTEND=noninteractive "$@"; }
 in_root apt-get update -qq
 
-# Every path of the system but the package manager's own records, caches and logs.
+# Every path of the system but the package manager's own records, caches and logs, and the
+# backups of the account files (/etc/passwd- ...) that the shadow tools leave when a dependency
+# adds its system user (dbus does; Debian never removes such users).
 snapshot() {
   in_root find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /tmp -o -path /run \
     -o -path /var/lib/apt -o -path /var/lib/dpkg -o -path /var/cache -o -path /var/log \
-    -o -path /etc/ld.so.cache -o -path /root \) -prune -o -print | sort
+    -o -path /etc/ld.so.cache -o -path /root -o -path /etc/passwd- -o -path /etc/group- \
+    -o -path /etc/shadow- -o -path /etc/gshadow- \) -prune -o -print | sort
 }
 snapshot >"$work/before.txt"
 
