@@ -16,11 +16,11 @@ namespace {
 constexpr int kBlanksBeforePrompt = 3;
 constexpr int kBlanksAfterPrompt = 2;
 
-// Reads screen rows first..last into the buffer from buffer row 0 on, blanking them.
-void CaptureRows(Device& device, DepthPlane& buffer, int first_row, int last_row) {
+// Reads screen rows first..last into the same rows of the picture, blanking them.
+void CaptureRows(Device& device, DepthPicture& picture, int first_row, int last_row) {
   for (int y = first_row; y <= last_row; ++y)
     for (int x = 0; x < kPlaneColumns; ++x) {
-      buffer.at(x, y - first_row) = static_cast<std::int16_t>(device.ReadPixel(x, y));
+      picture.at(x, y) = static_cast<std::int16_t>(device.ReadPixel(x, y));
       device.PlotPixel(x, y, 0);
     }
 }
@@ -38,13 +38,13 @@ std::string AskForDescription(Device& device) {
 
 void CaptureDepthPlanes(Device& device, std::string_view plane1_name,
                         std::string_view plane2_name) {
-  DepthPlane buffer;
-  // The upper half runs to picture row 100, which is read and blanked but never stored.
-  CaptureRows(device, buffer, 0, kPictureMiddleRow);
-  SaveDepthPlane(device, plane1_name, buffer);
-  // Buffer rows 99 and 100 keep the upper half's rows 99 and 100.
-  CaptureRows(device, buffer, kPlane2FirstPictureRow, kPictureRows - 1);
-  SaveDepthPlane(device, plane2_name, buffer);
+  DepthPicture picture;
+  // The upper half runs to picture row 100, which is read and blanked but never stored; plane 1
+  // is written before the lower half is read.
+  CaptureRows(device, picture, 0, kPictureMiddleRow);
+  SaveDepthPlane(device, plane1_name, UpperPlaneOf(picture));
+  CaptureRows(device, picture, kPlane2FirstPictureRow, kPictureRows - 1);
+  SaveDepthPlane(device, plane2_name, LowerPlaneOf(picture));
 }
 
 void ProcessPcxFile(Device& device, DataSet& current, std::int16_t& end_of_file) {

@@ -17,7 +17,7 @@ void WriteDomeDataSet(const std::filesystem::path& folder, const std::string& ba
   WriteDataSetDescriptor(device, set.file_name, set);
 }
 
-void ExpectPictureIsScreen(const std::filesystem::path& png, const ScreenPicture& screen) {
+void ExpectPictureIsScreen(const std::filesystem::path& png, const FrameCopy& screen) {
   const PngPicture picture = ReadPngPicture(png);
   ASSERT_EQ(picture.colours, PngColours::Palette);
   ASSERT_EQ(picture.bit_depth, 8);

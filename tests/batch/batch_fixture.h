@@ -38,6 +38,6 @@ void WriteDomeDataSet(const std::filesystem::path& folder, const std::string& ba
 
 // The written picture is the screen: same size, same colour numbers, and each palette entry
 // the screen's 6-bit levels widened to 8 bits.
-void ExpectPictureIsScreen(const std::filesystem::path& png, const ScreenPicture& screen);
+void ExpectPictureIsScreen(const std::filesystem::path& png, const FrameCopy& screen);
 
 }  // namespace dotveil::testing

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/batch/depth_picture.h"
+#include "depth/depth_picture.h"
 
 namespace dotveil::testing {
 

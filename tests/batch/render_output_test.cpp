@@ -23,7 +23,7 @@ std::vector<std::uint8_t> PaletteFile(std::size_t data_bytes) {
 
 // The screen as the program leaves it: the pattern generated at the clock's time, DrawStereogram
 // over the data set DOME, the viewer's keys, then E.
-ScreenPicture ProgramScreen(const std::filesystem::path& folder, std::int16_t kind,
+FrameCopy ProgramScreen(const std::filesystem::path& folder, std::int16_t kind,
                             std::int16_t render_mode, const std::string& viewer_keys,
                             int hundredths) {
   TestHost host;

@@ -32,19 +32,9 @@ void ApplyChosenPalette(Device& device, PaletteTable& table, const RenderSetting
   }
 }
 
-ScreenPicture PictureOf(const Screen& screen) {
-  const Frame frame = screen.CurrentFrame();
-  ScreenPicture picture;
-  picture.width_px = frame.width_px;
-  picture.height_px = frame.height_px;
-  picture.pixels.assign(frame.pixels.begin(), frame.pixels.end());
-  picture.palette.assign(frame.palette.begin(), frame.palette.end());
-  return picture;
-}
-
 }  // namespace
 
-ScreenPicture RenderStereogramPicture(const DepthPlanes& planes, const RenderSettings& settings) {
+FrameCopy RenderStereogramPicture(const DepthPlanes& planes, const RenderSettings& settings) {
   BatchHost host(settings.clock_hundredths);
   // The device touches no file but the palette file.
   Device device(host, settings.palette_file ? FolderOf(*settings.palette_file) : ".");
@@ -54,7 +44,7 @@ ScreenPicture RenderStereogramPicture(const DepthPlanes& planes, const RenderSet
   BuildPattern(device, table, settings.pattern_kind);
   RenderStereogram(device, settings.mode, planes.plane1, planes.plane2);
   ApplyChosenPalette(device, table, settings);
-  return PictureOf(device.screen());
+  return CopyOf(device.screen().CurrentFrame());
 }
 
 }  // namespace dotveil

@@ -6,10 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <vector>
 
+#include "depth/depth_picture.h"
 #include "device/frame.h"
-#include "hosts/batch/depth_picture.h"
 #include "palette/palette_schemes.h"
 #include "pattern/pattern_generators.h"
 #include "render/stereogram_renderer.h"
@@ -26,17 +25,8 @@ struct RenderSettings {
   std::optional<int> clock_hundredths;
 };
 
-// The screen as a value that outlives the device it was drawn on.
-struct ScreenPicture {
-  int width_px = 0;
-  int height_px = 0;
-  std::vector<std::uint8_t> pixels;
-  std::vector<Rgb6> palette;
-
-  Frame AsFrame() const { return Frame{width_px, height_px, pixels, palette}; }
-};
-
 // Throws InputError when the palette file cannot be used.
-ScreenPicture RenderStereogramPicture(const DepthPlanes& planes, const RenderSettings& settings);
+// The screen as a value that outlives the device it was drawn on.
+FrameCopy RenderStereogramPicture(const DepthPlanes& planes, const RenderSettings& settings);
 
 }  // namespace dotveil

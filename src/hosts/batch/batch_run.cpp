@@ -111,10 +111,10 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
           << ForTerminal(outputs[i].string()) << '\n';
     try {
       const DepthPlanes planes = LoadDepthInput(input);
-      const ScreenPicture picture = RenderStereogramPicture(planes, options.settings);
-      WriteFramePng(picture.AsFrame(), outputs[i]);
+      const FrameCopy picture = RenderStereogramPicture(planes, options.settings);
+      WriteFramePng(picture.view(), outputs[i]);
       if (options.verify) {
-        const DepthCheck check = CheckStereogram(picture.AsFrame(), planes, options.settings.mode);
+        const DepthCheck check = CheckStereogram(picture.view(), planes, options.settings.mode);
         out << ForTerminal(DescribeDepthCheck(input, check)) << '\n';
         hidden_shapes += check.ShapeShows() ? 0 : 1;
       }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "depth/depth_picture.h"
 #include "device/frame.h"
 #include "hosts/batch/batch_render.h"
-#include "hosts/batch/depth_picture.h"
 
 namespace dotveil {
 

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <string>
 
+#include "depth/data_set_files.h"
 #include "depth/pcx_reader.h"
 #include "hosts/batch/batch_host.h"
 #include "hosts/batch/input_error.h"

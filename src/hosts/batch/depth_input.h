@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "hosts/batch/depth_picture.h"
+#include "depth/depth_picture.h"
 
 namespace dotveil {
 

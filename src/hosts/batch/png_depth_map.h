@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "hosts/batch/depth_picture.h"
+#include "depth/depth_picture.h"
 #include "hosts/batch/png_picture.h"
 
 namespace dotveil {

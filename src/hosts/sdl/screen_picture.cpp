@@ -59,15 +59,6 @@ std::optional<std::string> NextScreenPictureName(const std::filesystem::path& fo
   return std::nullopt;
 }
 
-void ShownFrame::Keep(const Frame& frame) {
-  width_px_ = frame.width_px;
-  height_px_ = frame.height_px;
-  pixels_.assign(frame.pixels.begin(), frame.pixels.end());
-  palette_.assign(frame.palette.begin(), frame.palette.end());
-}
-
-Frame ShownFrame::view() const { return Frame{width_px_, height_px_, pixels_, palette_}; }
-
 std::string SaveScreenPicture(const Frame& frame, const std::filesystem::path& folder) {
   const std::optional<std::string> name = NextScreenPictureName(folder);
   if (!name) throw std::runtime_error("no free DOTVnnnn.PNG name in " + folder.string());

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "device/frame.h"
 
@@ -23,21 +22,6 @@ std::string ScreenPictureName(int number);
 // names compared without regard to case; once 9999 is taken, the lowest free number. nullopt
 // when every number is taken or the folder cannot be read.
 std::optional<std::string> NextScreenPictureName(const std::filesystem::path& folder);
-
-// A copy of the last picture the window showed, so that Print Screen saves what the user saw
-// even while the program goes on drawing.
-class ShownFrame {
- public:
-  void Keep(const Frame& frame);
-  bool empty() const { return pixels_.empty(); }
-  Frame view() const;
-
- private:
-  int width_px_ = 0;
-  int height_px_ = 0;
-  std::vector<std::uint8_t> pixels_;
-  std::vector<Rgb6> palette_;
-};
 
 // Saves the picture in folder under the next free name and returns that name. Throws
 // std::runtime_error when there is no free name or the file cannot be written.

@@ -50,7 +50,9 @@ class SdlHost : public Host {
   SdlVideo video_;  // first in, last out: the window and bell need SDL running
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<SdlBell> bell_;
-  ShownFrame shown_;
+  // The last picture shown, so that Print Screen saves what the user saw even while the
+  // program goes on drawing.
+  FrameCopy shown_;
   PresentStats present_stats_;
   bool window_closed_ = false;
 };
