@@ -7,6 +7,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace dotveil {
 
 namespace {
@@ -14,12 +18,23 @@ namespace {
 // Small enough that cores finishing early find work left, large enough to keep the hand-out cheap.
 constexpr int kRowsPerBand = 8;
 
+// The cores this process may run on (fewer than the machine's when it is pinned to some).
+unsigned UsableCores() {
+#ifdef __linux__
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&cores));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 void ForEachRowBand(int rows, const std::function<void(int, int)>& work, unsigned threads) {
   if (rows <= 0) return;
   const int bands = (rows + kRowsPerBand - 1) / kRowsPerBand;
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads == 0) threads = UsableCores();
   threads = std::min(threads, static_cast<unsigned>(bands));
 
   std::atomic<int> next_band{0};

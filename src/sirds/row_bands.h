@@ -7,7 +7,7 @@
 namespace dotveil {
 
 // Calls work(first_row, end_row) for bands that together cover rows 0 .. rows - 1 once each, on up
-// to threads threads at once (0: one per core). Returns when every band is done; an exception
+// to threads threads at once (0: one per core the process may use). Returns when every band is done; an exception
 // thrown by work is thrown again here, after the other threads have stopped.
 void ForEachRowBand(int rows, const std::function<void(int first_row, int end_row)>& work,
                     unsigned threads = 0);

@@ -24,7 +24,8 @@ struct BandBest {
   std::vector<int> pairs;
   std::vector<int> separation;
 
-  explicit BandBest(std::size_t points) : equal(points, 0), pairs(points, 1), separation(points, 0) {}
+  explicit BandBest(std::size_t points)
+      : equal(points, 0), pairs(points, 1), separation(points, 0) {}
 };
 
 class BandDecoder {
@@ -42,31 +43,40 @@ class BandDecoder {
         best_(static_cast<std::size_t>(end_row - first_row) * Width()) {}
 
   void Try(int separation) {
-    const int width = picture_.width_px;
-    const int lefts = width - separation;  // left pixels whose partner lies inside the row
+    const int lefts = picture_.width_px - separation;  // left pixels whose partner is in the row
     if (lefts <= 0) return;
-    CountEqualPairs(separation);
+    MarkEqualPairs(separation);
     const int half = separation / 2;
+    const int hw = half_width_px_;
     for (int y = first_row_; y < end_row_; ++y) {
       const int rows_first = std::max(halo_first_, y - half_height_px_);
       const int rows_end = std::min(halo_end_, y + half_height_px_ + 1);
-      for (int x = half; x - half < lefts; ++x) {
-        const int left = x - half;
-        const int first = std::max(0, left - half_width_px_);
-        const int last = std::min(lefts - 1, left + half_width_px_);
-        int equal = 0;
-        for (int r = rows_first; r < rows_end; ++r) {
-          const int* prefix = Prefix(r);
-          equal += prefix[last + 1] - prefix[first];
-        }
-        const int pairs = (last - first + 1) * (rows_end - rows_first);
-        const std::size_t at = static_cast<std::size_t>(y - first_row_) * Width() + x;
+      SumColumns(rows_first, rows_end, lefts);
+      const int rows = rows_end - rows_first;
+      const std::size_t row_at = static_cast<std::size_t>(y - first_row_) * Width();
+      // Points whose window is cut by the row's ends, then the others, with whole windows.
+      const int inner_first = std::min(lefts, hw);
+      const int inner_end = std::max(inner_first, lefts - hw);
+      const auto edge = [&](int left) {
+        const int first = std::max(0, left - hw);
+        const int last = std::min(lefts - 1, left + hw);
+        Keep(row_at + static_cast<std::size_t>(left + half), columns_[last + 1] - columns_[first],
+             (last - first + 1) * rows, separation);
+      };
+      for (int left = 0; left < inner_first; ++left) edge(left);
+      for (int left = inner_end; left < lefts; ++left) edge(left);
+      const int pairs = (2 * hw + 1) * rows;
+      const int* columns = columns_.data();
+      int* equal = best_.equal.data() + row_at + half;
+      int* best_pairs = best_.pairs.data() + row_at + half;
+      int* best_separation = best_.separation.data() + row_at + half;
+      for (int left = inner_first; left < inner_end; ++left) {
+        const int count = columns[left + hw + 1] - columns[left - hw];
         // Strictly more: on equal shares the shorter separation, tried first, stays.
-        if (static_cast<long>(equal) * best_.pairs[at] > static_cast<long>(best_.equal[at]) * pairs) {
-          best_.equal[at] = equal;
-          best_.pairs[at] = pairs;
-          best_.separation[at] = separation;
-        }
+        const bool more = count * best_pairs[left] > equal[left] * pairs;
+        equal[left] = more ? count : equal[left];
+        best_pairs[left] = more ? pairs : best_pairs[left];
+        best_separation[left] = more ? separation : best_separation[left];
       }
     }
   }
@@ -75,27 +85,42 @@ class BandDecoder {
     for (int y = first_row_; y < end_row_; ++y)
       for (int x = 0; x < picture_.width_px; ++x) {
         const std::size_t at = static_cast<std::size_t>(y - first_row_) * Width() + x;
-        const bool found = best_.separation[at] != 0 &&
-                           best_.equal[at] >= min_equal_share_ * best_.pairs[at];
+        const bool found =
+            best_.separation[at] != 0 && best_.equal[at] >= min_equal_share_ * best_.pairs[at];
         result.at(x, y) = found ? best_.separation[at] : 0;
       }
   }
 
  private:
   std::size_t Width() const { return static_cast<std::size_t>(picture_.width_px); }
-  const int* Prefix(int row) const {
-    return prefix_.data() + static_cast<std::size_t>(row - halo_first_) * (Width() + 1);
+  void Keep(std::size_t at, int count, int pairs, int separation) {
+    if (count * best_.pairs[at] > best_.equal[at] * pairs) {
+      best_.equal[at] = count;
+      best_.pairs[at] = pairs;
+      best_.separation[at] = separation;
+    }
   }
 
-  void CountEqualPairs(int separation) {
+  // equal_ row r, pixel j: 1 where pixel j of row r equals pixel j + separation.
+  void MarkEqualPairs(int separation) {
     const int lefts = picture_.width_px - separation;
-    prefix_.resize(static_cast<std::size_t>(halo_end_ - halo_first_) * (Width() + 1));
+    equal_.resize(static_cast<std::size_t>(halo_end_ - halo_first_) * Width());
     for (int r = halo_first_; r < halo_end_; ++r) {
-      int* prefix = prefix_.data() + static_cast<std::size_t>(r - halo_first_) * (Width() + 1);
+      std::uint8_t* marks = equal_.data() + static_cast<std::size_t>(r - halo_first_) * Width();
       const std::uint64_t* row = picture_.values.data() + static_cast<std::size_t>(r) * Width();
-      prefix[0] = 0;
-      for (int j = 0; j < lefts; ++j)
-        prefix[j + 1] = prefix[j] + (row[j] == row[j + separation] ? 1 : 0);
+      for (int j = 0; j < lefts; ++j) marks[j] = row[j] == row[j + separation] ? 1 : 0;
+    }
+  }
+
+  // columns_[j + 1] - columns_[i]: the equal pairs with left pixels i..j over the window's rows.
+  void SumColumns(int rows_first, int rows_end, int lefts) {
+    columns_.resize(Width() + 1);
+    columns_[0] = 0;
+    for (int j = 0; j < lefts; ++j) {
+      int column = 0;
+      for (int r = rows_first; r < rows_end; ++r)
+        column += equal_[static_cast<std::size_t>(r - halo_first_) * Width() + j];
+      columns_[j + 1] = columns_[j] + column;
     }
   }
 
@@ -108,7 +133,8 @@ class BandDecoder {
   int halo_first_;
   int halo_end_;
   BandBest best_;
-  std::vector<int> prefix_;
+  std::vector<std::uint8_t> equal_;
+  std::vector<int> columns_;
 };
 
 }  // namespace
@@ -157,25 +183,27 @@ int HalfHeightFor(const DecoderWindow& window, double chance) {
 }
 
 SeparationGrid DecodeSeparations(const ColourGrid& picture, SeparationRange range,
-                                 const DecoderWindow& window) {
+                                 const DecoderWindow& window, unsigned threads) {
   if (range.shortest < 1 || range.longest < range.shortest)
     throw std::invalid_argument("no separations to try");
   if (window.half_width_px < 0 || window.min_half_height_px < 0 ||
       window.max_half_height_px < window.min_half_height_px)
     throw std::invalid_argument("the decoder's window has no pixels");
-  if (!picture.Whole())
-    throw std::invalid_argument("the picture's colours do not match its size");
+  if (!picture.Whole()) throw std::invalid_argument("the picture's colours do not match its size");
 
   const double chance = ChanceOfEqualPairs(picture, range);
   const double min_equal_share = chance + (1.0 - chance) * window.min_share_above_chance;
   const int half_height = HalfHeightFor(window, chance);
   SeparationGrid result(picture.width_px, picture.height_px);
-  ForEachRowBand(picture.height_px, [&](int first_row, int end_row) {
-    BandDecoder band(picture, window.half_width_px, half_height, min_equal_share, first_row,
-                     end_row);
-    for (int s = range.shortest; s <= range.longest; ++s) band.Try(s);
-    band.Finish(result);
-  });
+  ForEachRowBand(
+      picture.height_px,
+      [&](int first_row, int end_row) {
+        BandDecoder band(picture, window.half_width_px, half_height, min_equal_share, first_row,
+                         end_row);
+        for (int s = range.shortest; s <= range.longest; ++s) band.Try(s);
+        band.Finish(result);
+      },
+      threads);
   return result;
 }
 

@@ -57,9 +57,10 @@ int HalfHeightFor(const DecoderWindow& window, double chance);
 
 // At each pixel x of each row, the separation s of the range whose pairs (x - s/2 + k,
 // x - s/2 + k + s) over the window are most often equal, if that share reaches the window's
-// minimum above the picture's chance level; on equal shares the shorter separation, the nearest repeat, wins. Rows are decoded on
-// several cores. Throws std::invalid_argument for a range that is empty or starts below 1.
+// minimum above the picture's chance level; on equal shares the shorter separation, the nearest
+// repeat, wins. Rows are decoded on up to threads cores (0: all). Throws std::invalid_argument for
+// a range that is empty or starts below 1.
 SeparationGrid DecodeSeparations(const ColourGrid& picture, SeparationRange range,
-                                 const DecoderWindow& window = {});
+                                 const DecoderWindow& window = {}, unsigned threads = 0);
 
 }  // namespace dotveil

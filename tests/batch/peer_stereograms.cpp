@@ -30,8 +30,9 @@ GreyMap SphereMap(int width_px, int height_px) {
       const double dx = (x - width_px / 2.0) / radius;
       const double dy = (y - height_px / 2.0) / radius;
       const double r2 = dx * dx + dy * dy;
-      if (r2 < 1.0) map.levels[static_cast<std::size_t>(y) * width_px + x] =
-          static_cast<int>(std::lround(255.0 * std::sqrt(1.0 - r2)));
+      if (r2 < 1.0)
+        map.levels[static_cast<std::size_t>(y) * width_px + x] =
+            static_cast<int>(std::lround(255.0 * std::sqrt(1.0 - r2)));
     }
   return map;
 }
@@ -48,13 +49,15 @@ GreyMap RampMap16(int width_px, int height_px) {
 GreyMap TextMap(const std::string& words, int width_px, int height_px) {
   GreyMap map = EmptyMap(width_px, height_px, 255);
   const int text_width = kGlyphWidthPx * static_cast<int>(words.size());
-  const int scale = std::max(1, std::min(static_cast<int>(kFilledShare * width_px) / text_width,
-                                         static_cast<int>(kFilledShare * height_px) / kGlyphHeightPx));
+  const int scale =
+      std::max(1, std::min(static_cast<int>(kFilledShare * width_px) / text_width,
+                           static_cast<int>(kFilledShare * height_px) / kGlyphHeightPx));
   const int left = (width_px - scale * text_width) / 2;
   const int top = (height_px - scale * kGlyphHeightPx) / 2;
   for (int y = 0; y < scale * kGlyphHeightPx; ++y)
     for (int x = 0; x < scale * text_width; ++x) {
-      const auto code = static_cast<unsigned char>(words[static_cast<std::size_t>(x / scale / kGlyphWidthPx)]);
+      const auto code =
+          static_cast<unsigned char>(words[static_cast<std::size_t>(x / scale / kGlyphWidthPx)]);
       const std::uint8_t row = kGlyphs8x16[code][static_cast<std::size_t>(y / scale)];
       if (row & (0x80 >> (x / scale % kGlyphWidthPx)))
         map.levels[static_cast<std::size_t>(top + y) * width_px + left + x] = 255;

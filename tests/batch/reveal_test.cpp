@@ -83,21 +83,23 @@ GreyMap Text() { return TextMap("HELLO 3D", kWidthPx, kHeightPx); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RevealPeerTest,
-    ::testing::Values(PeerCase{"sphere_colour", Sphere, "-color", {}, kMinFoundShare},
-                      PeerCase{"sphere_black_and_white", Sphere, "-blackandwhite", {}, kMinFoundShare},
-                      PeerCase{"ramp16_colour", Ramp, "-color", {}, kMinFoundShare},
-                      PeerCase{"ramp16_grey", Ramp, "-grayscale", {}, kMinFoundShare},
-                      PeerCase{"text_colour", Text, "-color", {}, kMinFoundShare},
-                      PeerCase{"text_black_and_white", Text, "-blackandwhite", {}, kMinFoundShare},
-                      PeerCase{"sphere_cross_eyed", Sphere, "-color -crosseyed", {"--cross-eyed"}, kMinFoundShare},
-                      PeerCase{"text_cross_eyed", Text, "-color -crosseyed", {"--cross-eyed"}, kMinFoundShare}),
+    ::testing::Values(
+        PeerCase{"sphere_colour", Sphere, "-color", {}, kMinFoundShare},
+        PeerCase{"sphere_black_and_white", Sphere, "-blackandwhite", {}, kMinFoundShare},
+        PeerCase{"ramp16_colour", Ramp, "-color", {}, kMinFoundShare},
+        PeerCase{"ramp16_grey", Ramp, "-grayscale", {}, kMinFoundShare},
+        PeerCase{"text_colour", Text, "-color", {}, kMinFoundShare},
+        PeerCase{"text_black_and_white", Text, "-blackandwhite", {}, kMinFoundShare},
+        PeerCase{
+            "sphere_cross_eyed", Sphere, "-color -crosseyed", {"--cross-eyed"}, kMinFoundShare},
+        PeerCase{"text_cross_eyed", Text, "-color -crosseyed", {"--cross-eyed"}, kMinFoundShare}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(RevealTest, IntoAFolderTakesTheStereogramsName) {
   TempFolder folder;
   WritePgm(folder / "map.pgm", Sphere());
-  ASSERT_TRUE(DrawWithPamstereogram(folder / "map.pgm", "-color -randomseed 3",
-                                    folder / "ball.png"));
+  ASSERT_TRUE(
+      DrawWithPamstereogram(folder / "map.pgm", "-color -randomseed 3", folder / "ball.png"));
   const CliResult result =
       RunCli({"--reveal", (folder / "ball.png").string(), "-o", (folder / "out/").string()});
   ASSERT_EQ(result.status, 0) << result.err;
@@ -124,18 +126,19 @@ TEST_P(RevealUnreadableTest, FailsWithTheReasonAndWritesNothing) {
   TempFolder folder;
   const fs::path stereogram = folder / "in.png";
   if (!GetParam().content.empty()) folder.Write("in.png", GetParam().content);
-  const CliResult result = RunCli({"--reveal", stereogram.string(), "-o", (folder / "d.png").string()});
+  const CliResult result =
+      RunCli({"--reveal", stereogram.string(), "-o", (folder / "d.png").string()});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "dotveil-render: " + stereogram.string() + ": " + GetParam().reason + "\n");
   EXPECT_FALSE(folder.Exists("d.png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RevealUnreadableTest,
-    ::testing::Values(UnreadableCase{"missing", "", "no such file"},
-                      UnreadableCase{"not_a_png", "P5 2 2 255\n....", "not a PNG file"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RevealUnreadableTest,
+                         ::testing::Values(UnreadableCase{"missing", "", "no such file"},
+                                           UnreadableCase{"not_a_png", "P5 2 2 255\n....",
+                                                          "not a PNG file"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace dotveil::testing

@@ -26,7 +26,8 @@ ColourGrid CopiedPicture(int width_px, int height_px, int colours,
   for (int y = 0; y < height_px; ++y)
     for (int x = 0; x < width_px; ++x) {
       const int s = separation ? separation(x) : 0;
-      grid.at(x, y) = s > 0 && x >= s ? grid.at(x - s, y) : static_cast<std::uint64_t>(colour(random));
+      grid.at(x, y) =
+          s > 0 && x >= s ? grid.at(x - s, y) : static_cast<std::uint64_t>(colour(random));
     }
   return grid;
 }
