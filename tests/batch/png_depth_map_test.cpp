@@ -11,6 +11,7 @@
 
 #include "batch/png_fixture.h"
 #include "hosts/batch/input_error.h"
+#include "support/address_space_limit.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {
@@ -144,6 +145,63 @@ TEST(PngDepthMapTest, UnusableFilesAreRefusedWithTheirReason) {
           << name << ": " << failure.what();
     }
   }
+}
+
+// A file that claims a picture of 16383 x 16383 in 68 bytes: its header, a few bytes of image
+// data (correct checksums throughout) and its end.
+std::vector<std::uint8_t> TinyFileOfAHugePicture() {
+  std::vector<std::uint8_t> bytes = PngHead(16383, 16383);
+  std::vector<std::uint8_t> zeros(100, 0);
+  std::vector<std::uint8_t> data(compressBound(zeros.size()));
+  uLongf data_size = static_cast<uLongf>(data.size());
+  compress(data.data(), &data_size, zeros.data(), zeros.size());
+  data.resize(data_size);
+  const auto chunk = [&](const char* type, const std::vector<std::uint8_t>& content) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+      bytes.push_back(static_cast<std::uint8_t>(content.size() >> shift));
+    const std::size_t start = bytes.size();
+    bytes.insert(bytes.end(), type, type + 4);
+    bytes.insert(bytes.end(), content.begin(), content.end());
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, bytes.data() + start, static_cast<uInt>(bytes.size() - start)));
+    for (int shift = 24; shift >= 0; shift -= 8)
+      bytes.push_back(static_cast<std::uint8_t>(crc >> shift));
+  };
+  chunk("IDAT", data);
+  chunk("IEND", {});
+  return bytes;
+}
+
+// Only the rows and columns the scaling takes are kept, so neither a header's claim nor a large
+// real map takes much memory: each is read in a child process allowed 16 MiB more address space
+// (a 6000 x 4500 map holds 27 MB of samples).
+TEST(PngDepthMapTest, MapsOfAnySizeAreReadWithinLittleMemory) {
+  if (!DOTVEIL_ADDRESS_SPACE_LIMITS) GTEST_SKIP() << "no address space limit under AddressSanitizer";
+  TempFolder folder;
+  folder.Write("claims.png", TinyFileOfAHugePicture());
+  const auto grey = [](int x, int y, int) { return MapValue(x / 7, y / 5) * 17; };
+  WritePng(folder / "straight.png", {6000, 4500, PNG_COLOR_TYPE_GRAY, 8, false, 0, grey});
+  WritePng(folder / "interlaced.png", {6000, 4500, PNG_COLOR_TYPE_GRAY, 8, true, 0, grey});
+  // 0: read as due; 1: refused as due; 2: anything else.
+  const auto read_within_limit = [&](const char* name, bool refused_as_cut) {
+    LimitAddressSpaceGrowth(16 * kMebibyte);
+    try {
+      const DepthPicture picture = ReadPngDepthMap(folder / name);
+      for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+          if (picture.at(x, y) != MapValue(x * 6000 / 320 / 7, y * 4500 / 200 / 5)) return 2;
+      return refused_as_cut ? 2 : 0;
+    } catch (const InputError& failure) {
+      return refused_as_cut && std::string(failure.what()).starts_with("cannot read the PNG: ")
+                 ? 1
+                 : 2;
+    }
+  };
+  EXPECT_EXIT(std::exit(read_within_limit("claims.png", true)), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(std::exit(read_within_limit("straight.png", false)), ::testing::ExitedWithCode(0),
+              "");
+  EXPECT_EXIT(std::exit(read_within_limit("interlaced.png", false)),
+              ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DepthPictureTest, PlanesTakeTheImportRowMapping) {

@@ -4,14 +4,11 @@
 // typed file names that reach outside the folder or are no names at all. Under the sanitizer
 // build a read or write beyond a store fails the test as well.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +18,7 @@
 #include "device/device.h"
 #include "palette/palette_files.h"
 #include "render/stereogram_renderer.h"
+#include "support/address_space_limit.h"
 #include "support/error_number_of.h"
 #include "support/memory_image_bytes.h"
 #include "support/temp_folder.h"
@@ -372,27 +370,17 @@ INSTANTIATE_TEST_SUITE_P(Descriptors, DescriptorBadInputTest,
 // a gigabyte more address space, in the batch tool and in the Load chooser alike. Run in a
 // child process under that limit; AddressSanitizer's shadow memory leaves no room for one.
 TEST_F(BadInputTest, AGigabyteDescriptorIsReadWithinLittleMemory) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "an address space limit cannot hold AddressSanitizer's shadow memory";
-#else
+  if (!DOTVEIL_ADDRESS_SPACE_LIMITS) GTEST_SKIP() << "no address space limit under AddressSanitizer";
   folder_.Write("HUGE.RDS", "Huge one\r\nH.d1\r\n");
   fs::resize_file(folder_ / "HUGE.RDS", std::uintmax_t{1} << 30);
-  constexpr rlim_t kMoreAddressSpace = rlim_t{256} << 20;
   const auto read_within_limit = [&] {
-    std::ifstream statm("/proc/self/statm");
-    rlim_t pages = 0;
-    statm >> pages;
-    rlimit limit{};
-    limit.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + kMoreAddressSpace;
-    limit.rlim_max = RLIM_INFINITY;
-    setrlimit(RLIMIT_AS, &limit);
+    testing::LimitAddressSpaceGrowth(256 * testing::kMebibyte);
     DataSet set;
     ReadDataSetDescriptor(device_, "HUGE.RDS", set);
     return set.description == "Huge one" && set.plane_names[0] == "H.d1" &&
            ReadDataSetDescription(device_, "HUGE.RDS") == "Huge one";
   };
   EXPECT_EXIT(std::exit(read_within_limit() ? 0 : 3), ::testing::ExitedWithCode(0), "");
-#endif
 }
 
 // --- File names -----------------------------------------------------------------------------

@@ -46,7 +46,8 @@ DepthPicture DepthPictureOfPng(const PngPicture& map) {
 }
 
 DepthPicture ReadPngDepthMap(const std::filesystem::path& path) {
-  return DepthPictureOfPng(ReadPngPicture(path));
+  // Only the pixels the scaling takes are kept, so a map of any size takes little memory.
+  return DepthPictureOfPng(ReadPngPicture(path, PngSampling{kPlaneColumns, kPictureRows}));
 }
 
 }  // namespace dotveil

@@ -5,9 +5,11 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "hosts/batch/input_error.h"
@@ -47,6 +49,15 @@ struct PngLayout {
   std::size_t row_bytes = 0;
   png_colorp palette = nullptr;
   int palette_entries = 0;
+  int passes = 1;  // more than one for an interlaced picture
+};
+
+// Where each decoded row goes: the buffer to decode row y into (in every pass), and what to do
+// with the row once its last pass is in. Plain pointers, as ReadRows holds setjmp.
+struct RowTarget {
+  png_bytep (*buffer_for)(void* context, png_uint_32 y);
+  void (*finished)(void* context, png_uint_32 y);
+  void* context;
 };
 
 // Reads the header and sets the transforms: samples below 8 bits one to a byte (values kept),
@@ -63,19 +74,100 @@ bool ReadLayout(std::FILE* file, PngReadState& state, PngLayout& layout) {
         PNG_INFO_PLTE))
     layout.palette_entries = 0;
   if (layout.bit_depth < 8) png_set_packing(state.png);
-  png_set_interlace_handling(state.png);
+  layout.passes = png_set_interlace_handling(state.png);
   png_read_update_info(state.png, state.info);
   layout.channels = png_get_channels(state.png, state.info);
   layout.row_bytes = png_get_rowbytes(state.png, state.info);
   return true;
 }
 
-bool ReadRows(PngReadState& state, png_bytepp rows) {
+// Every row of every pass, so that the whole file is checked as it is decoded.
+bool ReadRows(PngReadState& state, int passes, png_uint_32 height, const RowTarget& target) {
   if (setjmp(state.jump)) return false;
-  png_read_image(state.png, rows);
+  for (int pass = 0; pass < passes; ++pass)
+    for (png_uint_32 y = 0; y < height; ++y) {
+      png_read_row(state.png, target.buffer_for(target.context, y), nullptr);
+      if (pass == passes - 1) target.finished(target.context, y);
+    }
   png_read_end(state.png, nullptr);
   return true;
 }
+
+// Keeps the sampled pixels of the rows as they are decoded. A picture read in one pass needs
+// one row at a time; an interlaced one fills its rows over several passes, so the rows a grid
+// point falls on are each held whole until the last pass, and every other row goes to scratch.
+class RowSampler {
+ public:
+  RowSampler(const PngLayout& layout, const PngSampling& sampling, PngPicture& picture)
+      : picture_(picture), interlaced_(layout.passes > 1), scratch_(layout.row_bytes) {
+    pixel_bytes_ = picture.row_bytes / static_cast<std::size_t>(sampling.width_px);
+    for (int x = 0; x < sampling.width_px; ++x)
+      source_columns_.push_back(static_cast<std::size_t>(
+          static_cast<std::uint64_t>(x) * layout.width / static_cast<std::uint64_t>(sampling.width_px)));
+    for (int y = 0; y < sampling.height_px; ++y) {
+      const auto source_row = static_cast<png_uint_32>(
+          static_cast<std::uint64_t>(y) * layout.height / static_cast<std::uint64_t>(sampling.height_px));
+      source_rows_.push_back(source_row);
+      if (kept_rows_.empty() || kept_rows_.back() != source_row) kept_rows_.push_back(source_row);
+    }
+    if (interlaced_) held_.resize(kept_rows_.size());
+  }
+
+  // The bytes an interlaced picture holds at most while it is read.
+  static std::size_t HeldBytes(const PngLayout& layout, const PngSampling& sampling) {
+    if (layout.passes == 1) return layout.row_bytes;
+    const std::size_t rows = std::min<std::size_t>(static_cast<std::size_t>(sampling.height_px),
+                                                   layout.height);
+    return rows * layout.row_bytes;
+  }
+
+  RowTarget Target() { return {BufferFor, Finished, this}; }
+
+ private:
+  // The place of row y among the kept rows, or -1.
+  std::ptrdiff_t KeptIndex(png_uint_32 y) const {
+    const auto at = std::lower_bound(kept_rows_.begin(), kept_rows_.end(), y);
+    return at != kept_rows_.end() && *at == y ? at - kept_rows_.begin() : -1;
+  }
+
+  static png_bytep BufferFor(void* context, png_uint_32 y) {
+    auto& self = *static_cast<RowSampler*>(context);
+    if (!self.interlaced_) return self.scratch_.data();
+    const std::ptrdiff_t kept = self.KeptIndex(y);
+    if (kept < 0) return self.scratch_.data();
+    std::vector<std::uint8_t>& row = self.held_[static_cast<std::size_t>(kept)];
+    if (row.empty()) row.resize(self.scratch_.size());
+    return row.data();
+  }
+
+  static void Finished(void* context, png_uint_32 y) {
+    auto& self = *static_cast<RowSampler*>(context);
+    const std::ptrdiff_t kept = self.KeptIndex(y);
+    if (kept < 0) return;
+    std::vector<std::uint8_t>& held = self.interlaced_ ? self.held_[static_cast<std::size_t>(kept)]
+                                                       : self.scratch_;
+    const auto first = std::lower_bound(self.source_rows_.begin(), self.source_rows_.end(), y);
+    for (auto at = first; at != self.source_rows_.end() && *at == y; ++at)
+      self.CopySamples(held, static_cast<std::size_t>(at - self.source_rows_.begin()));
+    if (self.interlaced_) std::vector<std::uint8_t>().swap(held);
+  }
+
+  void CopySamples(const std::vector<std::uint8_t>& row, std::size_t grid_row) {
+    std::uint8_t* out = picture_.bytes.data() + grid_row * picture_.row_bytes;
+    for (std::size_t x = 0; x < source_columns_.size(); ++x)
+      std::copy_n(row.data() + source_columns_[x] * pixel_bytes_, pixel_bytes_,
+                  out + x * pixel_bytes_);
+  }
+
+  PngPicture& picture_;
+  bool interlaced_;
+  std::vector<std::uint8_t> scratch_;
+  std::size_t pixel_bytes_ = 0;
+  std::vector<std::size_t> source_columns_;
+  std::vector<png_uint_32> source_rows_;  // the picture row of each grid row
+  std::vector<png_uint_32> kept_rows_;    // the same without repeats
+  std::vector<std::vector<std::uint8_t>> held_;
+};
 
 std::uint32_t BigEndian32(const std::array<std::uint8_t, kHeadBytes>& bytes, std::size_t at) {
   return static_cast<std::uint32_t>(bytes[at]) << 24 |
@@ -115,7 +207,7 @@ PngColours ColoursOf(int colour_type) {
   }
 }
 
-PngPicture Decode(std::FILE* file) {
+PngPicture Decode(std::FILE* file, std::optional<PngSampling> sampling) {
   CheckHead(file);
   PngReadState state;
   state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
@@ -132,32 +224,37 @@ PngPicture Decode(std::FILE* file) {
   PngLayout layout;
   if (!ReadLayout(file, state, layout))
     throw InputError(std::string("cannot read the PNG: ") + state.text.data());
-  if (layout.row_bytes * layout.height > kMaxPngPictureBytes)
+  // The whole picture, unless only some of its pixels are asked for.
+  const PngSampling grid = sampling.value_or(
+      PngSampling{static_cast<int>(layout.width), static_cast<int>(layout.height)});
+  const std::size_t pixel_bytes = layout.row_bytes / layout.width;
+  const std::size_t grid_row_bytes = static_cast<std::size_t>(grid.width_px) * pixel_bytes;
+  if (grid_row_bytes * static_cast<std::size_t>(grid.height_px) > kMaxPngPictureBytes ||
+      RowSampler::HeldBytes(layout, grid) > kMaxPngPictureBytes)
     throw InputError("the picture is too large (" + std::to_string(layout.width) + " x " +
                      std::to_string(layout.height) + " pixels)");
 
   PngPicture picture;
-  picture.width_px = static_cast<int>(layout.width);
-  picture.height_px = static_cast<int>(layout.height);
+  picture.width_px = grid.width_px;
+  picture.height_px = grid.height_px;
+  picture.source_width_px = static_cast<int>(layout.width);
+  picture.source_height_px = static_cast<int>(layout.height);
   picture.colours = ColoursOf(layout.colour_type);
   picture.bit_depth = layout.bit_depth;
   picture.channels = layout.channels;
-  picture.row_bytes = layout.row_bytes;
+  picture.row_bytes = grid_row_bytes;
   for (int i = 0; i < layout.palette_entries; ++i)
     picture.palette.push_back(
         {layout.palette[i].red, layout.palette[i].green, layout.palette[i].blue});
-  picture.bytes.resize(layout.row_bytes * layout.height);
-  std::vector<png_bytep> rows(layout.height);
-  for (png_uint_32 y = 0; y < layout.height; ++y)
-    rows[y] = picture.bytes.data() + static_cast<std::size_t>(y) * layout.row_bytes;
-  if (!ReadRows(state, rows.data()))
+  picture.bytes.resize(grid_row_bytes * static_cast<std::size_t>(grid.height_px));
+  RowSampler sampler(layout, grid, picture);
+  if (!ReadRows(state, layout.passes, layout.height, sampler.Target()))
     throw InputError(std::string("cannot read the PNG: ") + state.text.data());
   return picture;
 }
 
-}  // namespace
-
-PngPicture ReadPngPicture(const std::filesystem::path& path) {
+// The file opened and decoded, whole or sampled.
+PngPicture ReadPng(const std::filesystem::path& path, std::optional<PngSampling> sampling) {
   file_io::UniqueFd fd = OpenInputFile(path);
   std::FILE* file = fdopen(fd.get(), "rb");
   if (!file) throw InputError("cannot be opened");
@@ -166,7 +263,17 @@ PngPicture ReadPngPicture(const std::filesystem::path& path) {
     std::FILE* file;
     ~Close() { std::fclose(file); }
   } close{file};
-  return Decode(file);
+  return Decode(file, sampling);
+}
+
+}  // namespace
+
+PngPicture ReadPngPicture(const std::filesystem::path& path) {
+  return ReadPng(path, std::nullopt);
+}
+
+PngPicture ReadPngPicture(const std::filesystem::path& path, const PngSampling& sampling) {
+  return ReadPng(path, sampling);
 }
 
 }  // namespace dotveil

@@ -14,8 +14,12 @@ namespace dotveil {
 enum class PngColours { Palette, Grey, GreyAlpha, Rgb, RgbAlpha };
 
 struct PngPicture {
+  // The samples held: the whole picture, or the grid of pixels a sampling chose.
   int width_px = 0;
   int height_px = 0;
+  // The size of the picture in the file.
+  int source_width_px = 0;
+  int source_height_px = 0;
   PngColours colours = PngColours::Grey;
   int bit_depth = 8;  // as stored: 1, 2, 4, 8 or 16
   int channels = 1;
@@ -36,11 +40,22 @@ struct PngPicture {
   }
 };
 
-// The largest picture read, in bytes of samples.
+// The largest picture held, in bytes of samples (an interlaced picture holds the rows it keeps
+// whole until its last pass).
 inline constexpr std::size_t kMaxPngPictureBytes = std::size_t{256} << 20;
+
+// Which pixels to keep of a picture of any size: a grid of width x height, whose point (x, y)
+// is the picture's pixel (floor(x w / width), floor(y h / height)) for a picture of w x h.
+struct PngSampling {
+  int width_px = 0;
+  int height_px = 0;
+};
 
 // Throws InputError with the reason when the file is missing, empty, not a PNG, has no pixels,
 // is too large or cannot be decoded.
 PngPicture ReadPngPicture(const std::filesystem::path& path);
+// Only the sampled pixels are kept: the picture is read row by row, whatever size its header
+// claims, and a row no grid point falls on is decoded and dropped.
+PngPicture ReadPngPicture(const std::filesystem::path& path, const PngSampling& sampling);
 
 }  // namespace dotveil

@@ -8,12 +8,15 @@
 namespace dotveil {
 
 std::vector<std::uint8_t> ReadStereogramPng(const std::filesystem::path& path) {
-  const PngPicture png = ReadPngPicture(path);
+  // Read as a grid of the stereogram's size, so that a picture of another size, whatever its
+  // header claims, takes no more memory than a stereogram before it is refused.
+  const PngPicture png =
+      ReadPngPicture(path, PngSampling{kStereogramWidthPx, kStereogramHeightPx});
   if (png.colours != PngColours::Palette)
     throw InputError("not a PNG with a palette: a stereogram's pixels are colour numbers");
-  if (png.width_px != kStereogramWidthPx || png.height_px != kStereogramHeightPx)
-    throw InputError("the picture is " + std::to_string(png.width_px) + " x " +
-                     std::to_string(png.height_px) + ", not the " +
+  if (png.source_width_px != kStereogramWidthPx || png.source_height_px != kStereogramHeightPx)
+    throw InputError("the picture is " + std::to_string(png.source_width_px) + " x " +
+                     std::to_string(png.source_height_px) + ", not the " +
                      std::to_string(kStereogramWidthPx) + " x " +
                      std::to_string(kStereogramHeightPx) + " of a full-screen stereogram");
   std::vector<std::uint8_t> pixels;
