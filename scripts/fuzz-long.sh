@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Long fuzzing, apart from ./test.sh: runs each fuzz target until it has had FUZZ_LONG_SECONDS
 # of CPU time in total (default 3600, one CPU-hour), in chunks of FUZZ_LONG_CHUNK seconds
-# (default 900), at most FUZZ_LONG_SLOTS fuzz processes at once (default 8) at the lowest
+# (default 600), at most FUZZ_LONG_SLOTS fuzz processes at once (default 8) at the lowest
 # priority. The slots are shared by every run of this script on the machine, so a second run
 # for other targets waits for a free slot instead of crowding the machine.
 #
@@ -21,8 +21,10 @@ cd "$root"
 source scripts/fuzz-common.sh
 
 goal="${FUZZ_LONG_SECONDS:-3600}"
-chunk="${FUZZ_LONG_CHUNK:-900}"
+chunk="${FUZZ_LONG_CHUNK:-600}"
 slots="${FUZZ_LONG_SLOTS:-8}"
+poll_seconds=2
+rest_seconds=15
 # One line, blank-separated.
 # shellcheck disable=SC2086
 targets="$(echo ${FUZZ_TARGETS:-$fuzz_all_targets})"
@@ -89,7 +91,7 @@ run_chunk() {
       [ "$status" -eq 0 ] || echo "fuzz-long $target: chunk $number ended with status $status; see $log"
       return 0
     done
-    sleep 5
+    sleep "$poll_seconds"
   done
 }
 
@@ -103,6 +105,9 @@ run_target() {
     local left=$((goal - cpu))
     number=$((number + 1))
     run_chunk "$target" "$((left < chunk ? left : chunk))" "$(date +%s).$number"
+    # Longer than the others wait between tries, so that a freed slot goes to a target still
+    # waiting for one rather than back to this one.
+    sleep "$rest_seconds"
   done
   echo "fuzz-long $target: $(totals_of "$target" | awk '{ print $1 " CPU seconds, " $2 " executions, cov " $3 ", ft " $4 }')"
 }
