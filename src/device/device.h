@@ -75,6 +75,12 @@ class Device {
     Step();
     return screen_.ReadPixel(x, y);
   }
+  // Pixel operations done directly on screen().GraphicsPixels(), counted as that many calls of
+  // PlotPixel and ReadPixel: the host and F10 get their turn as often as with those.
+  void CountPixelSteps(int steps) {
+    steps_until_service_ -= steps;
+    if (steps_until_service_ <= 0) [[unlikely]] Service();
+  }
   void DrawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape);
   void DrawCircle(int x, int y, double radius, int colour);
   void CaptureBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> store,

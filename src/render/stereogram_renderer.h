@@ -30,9 +30,14 @@ RenderMode RenderModeOf(std::int16_t render_mode);
 // Draws the data set in the state's render mode and stores the drawing time in the state.
 void DrawStereogram(Device& device, AppState& state, PaletteTable& table);
 
+// The order in which the depth points are drawn. AsWatched is the program's own, column by
+// column from the right, which the user sees happen. Fastest gives the same picture bit for bit
+// (the full-screen rendering row pair by row pair), for drawings that nobody watches.
+enum class DrawingOrder { AsWatched, Fastest };
+
 // One rendering on its own, over whatever the screen holds.
 void RenderStereogram(Device& device, RenderMode mode, const DepthPlane& plane1,
-                      const DepthPlane& plane2);
+                      const DepthPlane& plane2, DrawingOrder order = DrawingOrder::AsWatched);
 
 // The drawing time from the two clock readings; a drawing past midnight counts a day on.
 DrawingTime MeasureDrawingTime(float first_reading, float second_reading);

@@ -42,7 +42,7 @@ FrameCopy RenderStereogramPicture(const DepthPlanes& planes, const RenderSetting
   PaletteTable table;
   device.SetScreenMode(ScreenMode::Graphics640x480);
   BuildPattern(device, table, settings.pattern_kind);
-  RenderStereogram(device, settings.mode, planes.plane1, planes.plane2);
+  RenderStereogram(device, settings.mode, planes.plane1, planes.plane2, DrawingOrder::Fastest);
   ApplyChosenPalette(device, table, settings);
   return CopyOf(device.screen().CurrentFrame());
 }

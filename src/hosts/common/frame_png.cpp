@@ -23,6 +23,14 @@ namespace {
 constexpr std::size_t kMaxPaletteEntries = 256;
 constexpr std::size_t kErrorTextSize = 200;
 
+// Pictures with a palette: zlib's fastest level and no row filter, chosen by measurement on
+// 640 x 480 stereograms: about
+// a sixth of the time of libpng's default level 6, for files about half as large again. Row
+// filters only cost time here: a stereogram's colour numbers do not run in gradients, and every
+// filter made the files larger at every level. Grey pictures keep libpng's defaults.
+constexpr int kZlibLevel = 1;
+constexpr int kRowFilter = PNG_FILTER_NONE;
+
 struct PngErrorState {
   std::jmp_buf jump;
   std::array<char, kErrorTextSize> text;
@@ -70,6 +78,10 @@ bool WritePngStream(std::FILE* file, const PngImage& image, PngErrorState& state
                image.palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (image.palette) png_set_PLTE(png, info, image.palette, image.palette_entries);
+  if (image.palette) {
+    png_set_compression_level(png, kZlibLevel);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, kRowFilter);
+  }
   png_write_info(png, info);
   const std::size_t width = static_cast<std::size_t>(image.width_px);
   for (int y = 0; y < image.height_px; ++y)
