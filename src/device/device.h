@@ -76,8 +76,10 @@ class Device {
     return screen_.ReadPixel(x, y);
   }
   // Pixel operations done directly on screen().GraphicsPixels(), counted as that many calls of
-  // PlotPixel and ReadPixel: the host and F10 get their turn as often as with those.
+  // PlotPixel and ReadPixel: the screen counts as changed, and the host and F10 get their turn
+  // as often as with those.
   void CountPixelSteps(int steps) {
+    screen_.MarkChanged();
     steps_until_service_ -= steps;
     if (steps_until_service_ <= 0) [[unlikely]] Service();
   }

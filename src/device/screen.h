@@ -99,12 +99,12 @@ class Screen {
 
   // The graphics screen's pixels for loops that check their own bounds: width_px x height_px
   // colour numbers, row by row, each within the mode's colours; whatever is stored must be too.
-  // Marks the screen as changed. Error 5 on the text screen.
+  // Whoever writes through it calls MarkChanged after the writes. Error 5 on the text screen.
   std::span<std::uint8_t> GraphicsPixels() {
     RequireGraphicsMode();
-    dirty_ = true;
     return {pixels_.data(), static_cast<std::size_t>(geometry_.width_px) * geometry_.height_px};
   }
+  void MarkChanged() { dirty_ = true; }
 
   void DrawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape);
   // A negative (or not a number) radius draws nothing.

@@ -2,7 +2,9 @@
 // must leave alone.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
+#include <vector>
 #include <stdexcept>
 
 #include "render/stereogram_renderer.h"
@@ -176,6 +178,42 @@ TEST_F(RenderingTest, NegativeDepthCopiesToTheLeft) {
   plane1_.at(100, 50) = -3;
   RenderStereogram(device(), RenderMode::Preview, plane1_, plane2_);
   EXPECT_EQ(ChangesFromKnownPattern(), PreviewCopies(50, -3, {260, 180, 100, 20}));
+}
+
+// A host that brings the window up to date at every chance and keeps the last picture it got.
+class WatchingHost : public testing::TestHost {
+ public:
+  void Present(const Frame& frame) override {
+    TestHost::Present(frame);
+    shown.assign(frame.pixels.begin(), frame.pixels.end());
+  }
+  std::chrono::steady_clock::time_point SteadyNow() override {
+    return now += std::chrono::seconds(1);
+  }
+  std::vector<std::uint8_t> shown;
+  std::chrono::steady_clock::time_point now{};
+};
+
+TEST(RenderingPresentTest, TheWindowShowsTheDrawingAsItGoesAndThenTheWholePicture) {
+  DepthPlane plane;
+  for (std::int16_t& value : plane.words()) value = 4;
+  for (RenderMode mode : {RenderMode::FullScreen, RenderMode::Preview}) {
+    for (DrawingOrder order : {DrawingOrder::AsWatched, DrawingOrder::Fastest}) {
+      WatchingHost host;
+      Device device(host);
+      device.SetScreenMode(ScreenMode::Graphics640x480);
+      for (int y = 0; y < testing::kScreenHeight; ++y)
+        for (int x = 0; x < testing::kScreenWidth; ++x)
+          device.screen().PlotPixel(x, y, KnownPattern(x, y));
+      device.PresentNow();
+      const int presents_before = host.presents();
+      RenderStereogram(device, mode, plane, plane, order);
+      EXPECT_GT(host.presents(), presents_before + 1) << "pictures shown while drawing";
+      device.PresentNow();  // as the program does when it next waits for a key
+      const Frame frame = device.screen().CurrentFrame();
+      EXPECT_EQ(host.shown, std::vector<std::uint8_t>(frame.pixels.begin(), frame.pixels.end()));
+    }
+  }
 }
 
 struct QuitDuringDrawing : std::runtime_error {
