@@ -24,10 +24,10 @@ constexpr std::size_t kMaxPaletteEntries = 256;
 constexpr std::size_t kErrorTextSize = 200;
 
 // Pictures with a palette: zlib's fastest level and no row filter, chosen by measurement on
-// 640 x 480 stereograms: about
-// a sixth of the time of libpng's default level 6, for files about half as large again. Row
-// filters only cost time here: a stereogram's colour numbers do not run in gradients, and every
-// filter made the files larger at every level. Grey pictures keep libpng's defaults.
+// 640 x 480 stereograms: about a sixth of the time of libpng's default level 6, for files about
+// half as large again. Row filters only cost time here: a stereogram's colour numbers do not run
+// in gradients, and every filter made the files larger at every level. Grey pictures keep
+// libpng's defaults.
 constexpr int kZlibLevel = 1;
 constexpr int kRowFilter = PNG_FILTER_NONE;
 
