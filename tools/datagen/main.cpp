@@ -4,17 +4,21 @@
 #include <filesystem>
 #include <iostream>
 
+#include "common/command_line.h"
 #include "device/device.h"
 #include "palette/palette_table.h"
 #include "pictures.h"
 #include "still_host.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: dotveil-datagen OUTDIR\n";
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
+  const dotveil::tools::ToolArguments arguments = dotveil::tools::ReadToolArguments(
+      argc, argv,
+      {"dotveil-datagen", "OUTDIR",
+       "Draws Dotveil's data files (dotveil.dat, vis.dat, dotpat.dat, circpat.dat, squrpat.dat)\n"
+       "with the program's own device layer and writes them into OUTDIR (made if missing).\n"},
+      std::cout, std::cerr);
+  if (arguments.exit_status) return *arguments.exit_status;
+  const std::filesystem::path folder = arguments.operands.front();
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   try {

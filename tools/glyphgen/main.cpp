@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
 #include "device/cp437.h"
 
 namespace dotveil {
@@ -223,16 +224,22 @@ void WriteTable(std::ostream& out, const char* name, const std::vector<std::uint
 }
 
 int Run(int argc, char** argv) {
-  if (argc < 4) {
-    std::cerr << "usage: dotveil-glyphgen FONT16 FONT8 OUT.cpp [MORE_FONT ...]\n";
-    return 2;
-  }
-  const std::string path16 = argv[1], path8 = argv[2], out_path = argv[3];
+  const tools::ToolArguments arguments = tools::ReadToolArguments(
+      argc, argv,
+      {"dotveil-glyphgen", "FONT16 FONT8 OUT.cpp [MORE_FONT ...]",
+       "Converts gzipped PSF1 console fonts of 8 x 16 and 8 x 8 pixels into Dotveil's code page\n"
+       "437 glyph tables, written as the C++ source OUT.cpp. MORE_FONT fonts of either size are\n"
+       "looked in, in the order given, for characters the first font of that size lacks.\n",
+       3, std::nullopt},
+      std::cout, std::cerr);
+  if (arguments.exit_status) return *arguments.exit_status;
+  const std::vector<std::string>& operands = arguments.operands;
+  const std::string path16 = operands[0], path8 = operands[1], out_path = operands[2];
   std::vector<Font> fonts;
-  fonts.reserve(static_cast<std::size_t>(argc));
-  for (int i = 1; i < argc; ++i) {
-    if (i == 3) continue;
-    std::optional<Font> font = LoadFont(argv[i], i == 2 ? 8 : i == 1 ? 16 : 0);
+  fonts.reserve(operands.size());
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    if (i == 2) continue;
+    std::optional<Font> font = LoadFont(operands[i], i == 1 ? 8 : i == 0 ? 16 : 0);
     if (!font) return 1;
     fonts.push_back(std::move(*font));
   }

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "common/command_line.h"
 #include "device/frame.h"
 #include "hosts/common/frame_png.h"
 #include "icon_picture.h"
@@ -34,7 +35,8 @@ void WritePng(const IconPicture& icon, const fs::path& out) {
   frame.height_px = icon.size_px;
   frame.pixels = icon.pixels;
   frame.palette = icon.palette;
-  dotveil::WriteFramePng(frame, ThemeFolder(out, size + "x" + size) / (std::string(kIconName) + ".png"));
+  dotveil::WriteFramePng(frame,
+                         ThemeFolder(out, size + "x" + size) / (std::string(kIconName) + ".png"));
 }
 
 void WriteSvg(const IconPicture& icon, const fs::path& out) {
@@ -48,12 +50,15 @@ void WriteSvg(const IconPicture& icon, const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: dotveil-icongen OUTDIR\n";
-    return 2;
-  }
+  const dotveil::tools::ToolArguments arguments = dotveil::tools::ReadToolArguments(
+      argc, argv,
+      {"dotveil-icongen", "OUTDIR",
+       "Draws Dotveil's icon with the program's device layer and writes it into OUTDIR as PNG\n"
+       "pictures of the icon theme's sizes and as SVG.\n"},
+      std::cout, std::cerr);
+  if (arguments.exit_status) return *arguments.exit_status;
   try {
-    const fs::path out = argv[1];
+    const fs::path out = arguments.operands.front();
     dotveil::datagen::StillHost host;
     dotveil::Device device(host, out);
     const IconPicture icon = dotveil::icongen::DrawIcon(device);

@@ -3,15 +3,19 @@
 #include <fstream>
 #include <iostream>
 
+#include "common/command_line.h"
 #include "pcx_encoder.h"
 #include "sample_pictures.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: dotveil-samplegen OUTPUT_FOLDER\n";
-    return 2;
-  }
-  const std::filesystem::path folder = argv[1];
+  const dotveil::tools::ToolArguments arguments = dotveil::tools::ReadToolArguments(
+      argc, argv,
+      {"dotveil-samplegen", "OUTPUT_FOLDER",
+       "Writes the sample depth pictures that go with Dotveil, as PCX files, into OUTPUT_FOLDER\n"
+       "(made if missing; files of the same names are replaced).\n"},
+      std::cout, std::cerr);
+  if (arguments.exit_status) return *arguments.exit_status;
+  const std::filesystem::path folder = arguments.operands.front();
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) {
