@@ -81,5 +81,20 @@ TEST(GlyphTest, PrintedCharactersAllShowAndBlanksAreEmpty) {
   EXPECT_NE(kGlyphs8x16['A'], kGlyphs8x16['B']);
 }
 
+// Every character that has a shape in one size has one in the other: the five the 8-row font
+// lacks (among them the peseta sign, infinity and the identity sign) are drawn from the 16-row
+// shapes, each pair of rows merged, so that every line of the shape is kept.
+TEST(GlyphTest, EveryShapedCharacterIsDrawnInBothSizes) {
+  auto lit = [](const auto& glyph) {
+    return std::any_of(glyph.begin(), glyph.end(), [](std::uint8_t row) { return row != 0; });
+  };
+  for (std::size_t code = 0; code < 256; ++code)
+    EXPECT_EQ(lit(kGlyphs8x8[code]), lit(kGlyphs8x16[code])) << code;
+  for (std::size_t code : {0x9Eu, 0xA9u, 0xECu, 0xEFu, 0xF0u})
+    for (std::size_t row = 0; row < 8; ++row)
+      EXPECT_EQ(kGlyphs8x8[code][row], kGlyphs8x16[code][2 * row] | kGlyphs8x16[code][2 * row + 1])
+          << code << " row " << row;
+}
+
 }  // namespace
 }  // namespace dotveil

@@ -2,9 +2,10 @@
 // (8 x 16 and 8 x 8) into the program's code page 437 glyph tables. Each code's glyph is found
 // through the font's Unicode table, so the fonts' own glyph order does not matter; a character
 // the main font of a size lacks is looked up in the further fonts of that size, in the order
-// given, and for the 16-row table then in the 8-row fonts, doubling their rows. A missing character
-// the program prints (printable ASCII, the box-drawing lines and the down arrow) is an error: it
-// must show. Any other missing character is reported and left blank.
+// given, and then in the fonts of the other size: 8-row glyphs with their rows doubled for the
+// 16-row table, 16-row glyphs with each pair of rows merged for the 8-row table. A missing
+// character the program prints (printable ASCII, the box-drawing lines and the down arrow) is an
+// error: it must show. Any other character missing from every font is reported and left blank.
 #include <zlib.h>
 
 #include <array>
@@ -162,29 +163,38 @@ std::optional<int> FindGlyph(const Font& font, char32_t character) {
   return std::nullopt;
 }
 
-// The rows of a character's glyph from the first font (all of one size) that has it, each row
-// repeated so that the glyph is height rows high.
+// The rows of a character's glyph from the first font (all of one size) that has it, made height
+// rows high: an 8-row glyph for the 16-row table has each row doubled; a 16-row glyph for the
+// 8-row table has each pair of rows merged, so that no line of the shape is lost.
 std::optional<std::vector<std::uint8_t>> GlyphRows(const std::vector<const Font*>& fonts,
                                                    char32_t character, int height) {
   for (const Font* font : fonts) {
     const std::optional<int> glyph = FindGlyph(*font, character);
     if (!glyph) continue;
     const auto font_rows = static_cast<std::size_t>(font->glyph_height);
-    const auto repeat = static_cast<std::size_t>(height / font->glyph_height);
     const std::size_t first = static_cast<std::size_t>(*glyph) * font_rows;
     std::vector<std::uint8_t> rows;
-    for (std::size_t row = 0; row < font_rows; ++row)
-      rows.insert(rows.end(), repeat, font->bitmaps[first + row]);
+    if (font->glyph_height <= height) {
+      const auto repeat = static_cast<std::size_t>(height / font->glyph_height);
+      for (std::size_t row = 0; row < font_rows; ++row)
+        rows.insert(rows.end(), repeat, font->bitmaps[first + row]);
+    } else {
+      const auto merged = font_rows / static_cast<std::size_t>(height);
+      rows.assign(static_cast<std::size_t>(height), 0);
+      for (std::size_t row = 0; row < font_rows; ++row)
+        rows[row / merged] |= font->bitmaps[first + row];
+    }
     return rows;
   }
   return std::nullopt;
 }
 
 // The 256 code page glyphs of one size, row bytes code by code: from the fonts of that size, or
-// else an 8-row glyph with its rows doubled for the 16-row table. False if a required character
+// else from the fonts of the other size, rows doubled or merged. False if a required character
 // is missing.
-bool CodePageGlyphs(const std::vector<const Font*>& fonts, const std::vector<const Font*>& halves,
-                    int height, std::vector<std::uint8_t>& out) {
+bool CodePageGlyphs(const std::vector<const Font*>& fonts,
+                    const std::vector<const Font*>& other_size, int height,
+                    std::vector<std::uint8_t>& out) {
   out.clear();
   bool complete = true;
   for (std::size_t code = 0; code < 256; ++code) {
@@ -192,7 +202,7 @@ bool CodePageGlyphs(const std::vector<const Font*>& fonts, const std::vector<con
     std::optional<std::vector<std::uint8_t>> rows;
     if (code == 0 || code == ' ') rows.emplace(static_cast<std::size_t>(height), 0);  // blanks
     if (!rows) rows = GlyphRows(fonts, character, height);
-    if (!rows) rows = GlyphRows(halves, character, height);
+    if (!rows) rows = GlyphRows(other_size, character, height);
     if (!rows) {
       std::fprintf(stderr, "dotveil-glyphgen: no %dx%d glyph for code 0x%02zX (U+%04X)%s\n",
                    kGlyphWidth, height, code, static_cast<unsigned>(character),
@@ -248,7 +258,7 @@ int Run(int argc, char** argv) {
   for (const Font& font : fonts) (font.glyph_height == 16 ? fonts16 : fonts8).push_back(&font);
   std::vector<std::uint8_t> glyphs16, glyphs8;
   const bool complete16 = CodePageGlyphs(fonts16, fonts8, 16, glyphs16);
-  const bool complete8 = CodePageGlyphs(fonts8, {}, 8, glyphs8);
+  const bool complete8 = CodePageGlyphs(fonts8, fonts16, 8, glyphs8);
   if (!complete16 || !complete8) return 1;
 
   std::ofstream out(out_path, std::ios::trunc);
