@@ -1,6 +1,13 @@
 // Reporting a device error that ends the program, row by row, on whatever screen is active.
 #include "app/error_handler.h"
 
+#include <algorithm>
+
+#include "app/banner.h"
+#include "app/screens.h"
+#include "device/file_names.h"
+#include "pattern/pattern_preview.h"
+
 namespace dotveil {
 
 std::string NumberText(int number) {
@@ -61,6 +68,33 @@ std::optional<ProgramEnd> HandleDeviceError(Device& device, AppState& state, int
   end.error_rows = {kErrorRowStart + NumberText(number) + kErrorRowEnd, "", kContactRow};
   end.error_rows.insert(end.error_rows.end(), tail.rows.begin(), tail.rows.end());
   return end;
+}
+
+std::vector<std::string> ErrorReportLines(const ProgramEnd& end, std::string_view program_name,
+                                          const std::filesystem::path& folder) {
+  if (end.reason != ProgramEnd::Reason::Error) return {};
+  const std::string prefix = std::string(program_name) + ": ";
+  std::string first = prefix + "error " + std::to_string(end.error_number) + " (" +
+                      std::string(ErrorName(end.error_number)) + ")";
+  if (!end.error_operation.empty()) first += " " + end.error_operation + " " + end.error_file;
+  std::vector<std::string> lines = {first};
+
+  std::vector<std::string> data_files = {kBannerFileName, kTitleFileName};
+  data_files.insert(data_files.end(), std::begin(kPatternFileNames), std::end(kPatternFileNames));
+  const bool data_file_missing =
+      end.error_number == error_number::kFileNotFound &&
+      std::any_of(data_files.begin(), data_files.end(), [&](const std::string& name) {
+        return file_names::EqualIgnoringCase(name, end.error_file);
+      });
+  if (data_file_missing) {
+    std::string listed;
+    for (const std::string& name : data_files) listed += (listed.empty() ? "" : ", ") + name;
+    lines.push_back(prefix + "the program's data files (" + listed + ") are looked for in " +
+                    folder.string());
+    lines.push_back(prefix +
+                    "./run.sh lays out a working folder with them, and so does --folder DIR");
+  }
+  return lines;
 }
 
 }  // namespace dotveil

@@ -55,6 +55,8 @@ ProgramEnd RunProgram(Device& device) {
     } catch (const DeviceError& error) {
       std::optional<ProgramEnd> end = HandleDeviceError(device, context.state, error.number());
       if (end) {
+        end->error_operation = error.operation();
+        end->error_file = error.file_name();
         CloseFiles(device);
         return *std::move(end);
       }

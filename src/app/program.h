@@ -14,6 +14,9 @@ struct ProgramEnd {
   int error_number = 0;
   // The rows the error handler wrote on the screen, for the host to repeat on standard error.
   std::vector<std::string> error_rows;
+  // What failed with which file ("reading", "SPHERE.d2"), when the error concerned a file.
+  std::string error_operation;
+  std::string error_file;
 };
 
 // Runs start-up, the title and the main menu until Quit, F10 or an error ends the program.

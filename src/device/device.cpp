@@ -10,6 +10,20 @@ namespace dotveil {
 
 namespace {
 
+constexpr std::string_view kReading = "reading";
+constexpr std::string_view kWriting = "writing";
+
+// Runs a file operation; a DeviceError it raises is told which file it concerns.
+template <typename Operation>
+auto OnFile(std::string_view doing, std::string_view file_name, Operation&& operation) {
+  try {
+    return operation();
+  } catch (DeviceError& error) {
+    error.NameFile(doing, file_name);
+    throw;
+  }
+}
+
 // "dir *.EXT>temp.tmp" with any blanks around its words and in any case: the extension, or
 // nullopt for any other command line.
 std::optional<std::string> ListingExtension(std::string_view command_line) {
@@ -195,53 +209,64 @@ void Device::RunShellCommand(std::string_view command_line) {
   Checkpoint();
   const std::optional<std::string> extension = ListingExtension(command_line);
   if (!extension) throw DeviceError(error_number::kIllegalCall);
-  files_.WriteDirectoryListing(*extension);
+  OnFile(kWriting, kListingFileName, [&] { files_.WriteDirectoryListing(*extension); });
+}
+
+std::string_view Device::ChannelFileName(int channel) const {
+  const auto found = channel_files_.find(channel);
+  return found == channel_files_.end() ? std::string_view() : std::string_view(found->second);
 }
 
 void Device::OpenFile(int channel, std::string_view name, FileMode mode) {
   Checkpoint();
-  files_.OpenFile(channel, name, mode);
+  OnFile(mode == FileMode::ForOutput ? kWriting : kReading, name,
+         [&] { files_.OpenFile(channel, name, mode); });
+  channel_files_[channel] = std::string(name);
 }
 void Device::CloseFile(int channel) {
   Checkpoint();
-  files_.CloseFile(channel);
+  OnFile("closing", ChannelFileName(channel), [&] { files_.CloseFile(channel); });
 }
 void Device::ReportEndOfFile() {
   if (error_handler_) error_handler_(error_number::kInputPastEnd);
 }
 std::optional<std::string> Device::ReadField(int channel) {
   Checkpoint();
-  std::optional<std::string> field = files_.ReadField(channel);
+  std::optional<std::string> field =
+      OnFile(kReading, ChannelFileName(channel), [&] { return files_.ReadField(channel); });
   if (!field) ReportEndOfFile();
   return field;
 }
 std::optional<std::string> Device::ReadLine(int channel) {
   Checkpoint();
-  std::optional<std::string> line = files_.ReadLine(channel);
+  std::optional<std::string> line =
+      OnFile(kReading, ChannelFileName(channel), [&] { return files_.ReadLine(channel); });
   if (!line) ReportEndOfFile();
   return line;
 }
 void Device::WriteLine(int channel, std::string_view text) {
   Checkpoint();
-  files_.WriteLine(channel, text);
+  OnFile(kWriting, ChannelFileName(channel), [&] { files_.WriteLine(channel, text); });
 }
 std::string Device::ReadAt(int channel, std::int64_t position, int size) {
   Checkpoint();
-  return files_.ReadAt(channel, position, size);
+  return OnFile(kReading, ChannelFileName(channel),
+                [&] { return files_.ReadAt(channel, position, size); });
 }
 std::int16_t Device::ReadWordAt(int channel, std::int64_t position) {
   Checkpoint();
-  return files_.ReadWordAt(channel, position);
+  return OnFile(kReading, ChannelFileName(channel),
+                [&] { return files_.ReadWordAt(channel, position); });
 }
 void Device::SaveMemoryImage(std::string_view name, std::span<const std::byte> store,
                              std::size_t start_byte, std::size_t length) {
   Checkpoint();
-  files_.SaveMemoryImage(name, store, start_byte, length);
+  OnFile(kWriting, name, [&] { files_.SaveMemoryImage(name, store, start_byte, length); });
 }
 void Device::LoadMemoryImage(std::string_view name, std::span<std::byte> store,
                              std::size_t start_byte) {
   Checkpoint();
-  files_.LoadMemoryImage(name, store, start_byte);
+  OnFile(kReading, name, [&] { files_.LoadMemoryImage(name, store, start_byte); });
 }
 
 }  // namespace dotveil

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,14 +86,13 @@ class Device {
   }
   void DrawLine(int x1, int y1, int x2, int y2, int colour, LineShape shape);
   void DrawCircle(int x, int y, double radius, int colour);
-  void CaptureBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> store,
-                    int start_word);
+  void CaptureBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t> store, int start_word);
   void DrawBlock(int x, int y, std::span<const std::int16_t> store, int start_word,
                  BlockAction action);
 
   // Keyboard.
-  Key ReadKey();    // the oldest waiting key, or "" at once
-  Key WaitKey();    // polls ReadKey until a key comes, sleeping between looks
+  Key ReadKey();  // the oldest waiting key, or "" at once
+  Key WaitKey();  // polls ReadKey until a key comes, sleeping between looks
   void WaitForKey() { WaitKey(); }
   // Prompt, "? " when asked, then a typed line echoed at the cursor until Enter; the first field
   // of the line is the result; a line of more than one field shows "Redo from start" and asks
@@ -133,10 +133,13 @@ class Device {
 
  private:
   void Step() {
-    if (--steps_until_service_ <= 0) [[unlikely]] Service();
+    if (--steps_until_service_ <= 0) [[unlikely]]
+      Service();
   }
   void Service();
   void ReportEndOfFile();
+  // The name a channel was last opened with, for reports; "" for a channel never opened.
+  std::string_view ChannelFileName(int channel) const;
 
   Host& host_;
   Screen screen_;
@@ -146,6 +149,7 @@ class Device {
   std::function<void(int)> error_handler_;
   std::function<void()> quit_handler_;
   std::string quit_key_label_;
+  std::map<int, std::string> channel_files_;
   int steps_until_service_ = kPixelStepsPerService;
   std::chrono::steady_clock::time_point last_present_{};
 };

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "hosts/headless/headless_driver.h"
 #include "shell_test_support.h"
 
@@ -110,9 +114,59 @@ TEST(HeadlessErrorEnd, TheHostRepeatsTheRowsOnStandardError) {
   const HeadlessResult result = RunHeadlessScript("", folder.path(), RunProgram);
   EXPECT_EQ(result.exit_code, kExitProgramError);
   EXPECT_NE(result.out.find("end: error 53"), std::string::npos);
+  // The rows as the screen had them, then what the screen has no room for: the file, where the
+  // data files were looked for, and how to lay out a working folder.
   EXPECT_EQ(result.err,
             "Error number  53  has occured\n\nWrite down the number and contact me.\n"
-            "File Not Found!!!!!\n");
+            "File Not Found!!!!!\n"
+            "dotveil-headless: error 53 (File Not Found) reading dotveil.dat\n"
+            "dotveil-headless: the program's data files (dotveil.dat, vis.dat, dotpat.dat, "
+            "circpat.dat, squrpat.dat) are looked for in " +
+                std::filesystem::absolute(folder.path()).string() +
+                "\n"
+                "dotveil-headless: ./run.sh lays out a working folder with them, and so does "
+                "--folder DIR\n");
+}
+
+TEST(ErrorReportLinesTest, SayWhatFailedWithWhichFile) {
+  struct Case {
+    int number;
+    const char* doing;
+    const char* file;
+    std::vector<std::string> lines;
+  };
+  const std::string hint_folder =
+      "dotveil: the program's data files (dotveil.dat, vis.dat, "
+      "dotpat.dat, circpat.dat, squrpat.dat) are looked for in /w";
+  const std::string hint_run =
+      "dotveil: ./run.sh lays out a working folder with them, and so does --folder DIR";
+  const Case cases[] = {
+      {53, "reading", "SPHERE.d2", {"dotveil: error 53 (File Not Found) reading SPHERE.d2"}},
+      {61, "writing", "NIGHT.PAL", {"dotveil: error 61 (Disk Full) writing NIGHT.PAL"}},
+      {9, "", "", {"dotveil: error 9 (Subscript Out of Range)"}},
+      {64, "writing", "", {"dotveil: error 64 (Bad File Name) writing "}},
+      {53,
+       "reading",
+       "VIS.DAT",
+       {"dotveil: error 53 (File Not Found) reading VIS.DAT", hint_folder, hint_run}},
+      {53,
+       "reading",
+       "squrpat.dat",
+       {"dotveil: error 53 (File Not Found) reading squrpat.dat", hint_folder, hint_run}},
+      {75,
+       "reading",
+       "dotveil.dat",
+       {"dotveil: error 75 (Path/File Access Error) reading dotveil.dat"}},
+  };
+  for (const Case& c : cases) {
+    ProgramEnd end;
+    end.reason = ProgramEnd::Reason::Error;
+    end.error_number = c.number;
+    end.error_operation = c.doing;
+    end.error_file = c.file;
+    EXPECT_EQ(ErrorReportLines(end, "dotveil", "/w"), c.lines) << c.number << " " << c.file;
+  }
+  EXPECT_TRUE(ErrorReportLines(ProgramEnd{}, "dotveil", "/w").empty());
 }
 
 }  // namespace

@@ -227,12 +227,17 @@ TEST(HeadlessSessionTest, EndLinesAndExitStatuses) {
   EXPECT_EQ(quit.err, "");
   EXPECT_EQ(quit.exit_code, 0);
 
-  const ProgramEnd failure{
-      ProgramEnd::Reason::Error, 53, {"Error number  53  has occured", "", "File Not Found!!!!!"}};
+  const ProgramEnd failure{ProgramEnd::Reason::Error,
+                           53,
+                           {"Error number  53  has occured", "", "File Not Found!!!!!"},
+                           "reading",
+                           "SPHERE.d2"};
   const HeadlessResult error =
       RunHeadlessScript("key a\n", folder.path(), [&failure](Device&) { return failure; });
   EXPECT_EQ(error.out, "end: error 53\n");
-  EXPECT_EQ(error.err, "Error number  53  has occured\n\nFile Not Found!!!!!\n");
+  EXPECT_EQ(error.err,
+            "Error number  53  has occured\n\nFile Not Found!!!!!\n"
+            "dotveil-headless: error 53 (File Not Found) reading SPHERE.d2\n");
   EXPECT_EQ(error.exit_code, 1);
 }
 

@@ -3,7 +3,10 @@
 // pressed or the window is closed; the exit status is 1 either way.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "app/program.h"
 #include "device/device.h"
@@ -42,9 +45,21 @@ TEST_P(ErrorWindowTest, MissingBannerRowsStayReadableUntilAcknowledged) {
   FolderContents empty;
   empty.program_data = false;
   WindowSession window(empty);
+  // The same rows and report, under the window program's name and about its own folder.
+  std::string expected_err = reference.err;
+  for (const auto& [from, to] :
+       {std::pair{std::string("dotveil-headless:"), std::string("dotveil:")},
+        std::pair{std::filesystem::absolute(headless_folder.path()).string(),
+                  std::filesystem::absolute(window.folder().path()).string()}})
+    for (std::size_t at = expected_err.find(from); at != std::string::npos;
+         at = expected_err.find(from, at + to.size()))
+      expected_err.replace(at, from.size(), to);
+  ASSERT_NE(expected_err.find("dotveil: error 53 (File Not Found) reading dotveil.dat\n"),
+            std::string::npos)
+      << expected_err;
   ASSERT_TRUE(window.WaitForWindow());
   ASSERT_TRUE(window.WaitForScreen(*end_screen));
-  EXPECT_EQ(window.err(), reference.err);
+  EXPECT_EQ(window.err(), expected_err);
   // It waits: still there, still showing the rows.
   std::this_thread::sleep_for(kReadingTime);
   ASSERT_TRUE(window.process().running());
@@ -52,7 +67,7 @@ TEST_P(ErrorWindowTest, MissingBannerRowsStayReadableUntilAcknowledged) {
 
   GetParam().acknowledge(window);
   EXPECT_EQ(window.WaitForExit(), 1);
-  EXPECT_EQ(window.err(), reference.err);
+  EXPECT_EQ(window.err(), expected_err);
   EXPECT_EQ(window.out(), "");
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/error_handler.h"
 #include "hosts/common/terminal_text.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/headless/script.h"
@@ -45,6 +46,10 @@ int RunHeadless(std::string_view script_text, const std::filesystem::path& folde
     return kExitNormal;
   }
   for (const std::string& row : end->error_rows) err << ForTerminal(row) << '\n';
+  std::error_code no_folder;
+  const std::filesystem::path searched = std::filesystem::absolute(folder, no_folder);
+  for (const std::string& line : ErrorReportLines(*end, "dotveil-headless", searched))
+    err << ForTerminal(line) << '\n';
   err << std::flush;
   out << "end: error " << end->error_number << '\n' << std::flush;
   return kExitProgramError;

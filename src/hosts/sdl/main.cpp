@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/error_handler.h"
 #include "app/program.h"
 #include "device/device.h"
 #include "hosts/common/start_options.h"
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
     const dotveil::ProgramEnd end = dotveil::RunProgram(device);
     if (end.reason == dotveil::ProgramEnd::Reason::Quit) return 0;
     for (const std::string& row : end.error_rows) std::cerr << dotveil::ForTerminal(row) << '\n';
+    for (const std::string& line :
+         dotveil::ErrorReportLines(end, "dotveil", std::filesystem::current_path()))
+      std::cerr << dotveil::ForTerminal(line) << '\n';
     std::cerr << std::flush;
     WaitForAcknowledgement(host, device);
     return 1;
