@@ -26,13 +26,6 @@ constexpr std::size_t kQuitPromptBlanks = 16;  // columns 13 to 28
 
 enum class AfterAction { KeepScreen, FullRedraw };
 
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-Key AsciiUpper(Key key) {
-  for (char& c : key) c = AsciiUpper(c);
-  return key;
-}
-
 void RefuseDrawing(Device& device) {
   device.SetTextPosition(kMessageRow, kNeedDataColumn);
   device.SetTextColour(kNeedDataColour);

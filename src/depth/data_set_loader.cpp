@@ -2,7 +2,6 @@
 // depth picture from the two plane files.
 #include "depth/data_set_loader.h"
 
-#include <cctype>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,7 +19,7 @@ constexpr int kUpperPlaneLastRow = 100;
 constexpr int kLowerPlaneFirstRow = 100;  // screen row of plane 2 row 0
 
 bool AsksForPicture(const std::string& answer) {
-  return !answer.empty() && std::toupper(static_cast<unsigned char>(answer[0])) == 'Y';
+  return !answer.empty() && AsciiUpper(answer[0]) == 'Y';
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // a framed text-screen list with a highlight bar moved by the cursor keys, chosen with Enter.
 #include "depth/file_chooser.h"
 
-#include <cctype>
 #include <string_view>
 #include <vector>
 
@@ -192,9 +191,7 @@ int RunSelection(Device& device, const std::vector<Entry>& entries) {
   int previous = 1;
   DrawBar(device, entries, previous, current);
   for (;;) {
-    Key key = device.WaitKey();
-    if (key.size() == 1)
-      key[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+    const Key key = AsciiUpper(device.WaitKey());
     previous = current;
     const bool chosen = key == CharKey(key_char::kEnter);
     if (IsScanKey(key, scan::kUp) && current > 1) --current;

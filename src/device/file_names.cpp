@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "device/file_system.h"
+#include "device/keys.h"
 
 namespace dotveil::file_names {
 
@@ -20,10 +21,8 @@ constexpr std::size_t kAliasBaseChars = 6;
 constexpr char kAliasMark = '~';
 constexpr std::string_view kEmptyAliasBase = "_";
 
-char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool IsUsable(char c) {
-  const char upper = UpperChar(c);
+  const char upper = AsciiUpper(c);
   return (upper >= 'A' && upper <= 'Z') || (upper >= '0' && upper <= '9') ||
          kUsablePunctuation.find(upper) != std::string_view::npos;
 }
@@ -32,7 +31,7 @@ std::string UsableUpper(std::string_view text, std::size_t most) {
   std::string usable;
   for (char c : text) {
     if (usable.size() == most) break;
-    if (IsUsable(c)) usable += UpperChar(c);
+    if (IsUsable(c)) usable += AsciiUpper(c);
   }
   return usable;
 }
@@ -63,13 +62,13 @@ bool IsValidFileName(std::string_view name) {
 
 std::string UpperCase(std::string_view text) {
   std::string upper(text);
-  std::transform(upper.begin(), upper.end(), upper.begin(), UpperChar);
+  for (char& c : upper) c = AsciiUpper(c);
   return upper;
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return UpperChar(x) == UpperChar(y);
+           return AsciiUpper(x) == AsciiUpper(y);
          });
 }
 

@@ -49,4 +49,16 @@ inline bool IsScanKey(std::string_view key, char scan_char) {
   return key.size() == 2 && key[0] == '\0' && key[1] == scan_char;
 }
 
+// The ASCII letters a..z as A..Z; every other character as it is.
+constexpr char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// A key as the menus compare it: an ordinary key's letter upper-cased; a cursor or function key
+// (character 0 and a scan character) as it is.
+inline Key AsciiUpper(Key key) {
+  if (key.size() == 1) key[0] = AsciiUpper(key[0]);
+  return key;
+}
+
 }  // namespace dotveil

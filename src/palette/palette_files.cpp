@@ -3,10 +3,10 @@
 #include "palette/palette_files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <vector>
 
+#include "device/file_names.h"
 #include "palette/palette_schemes.h"
 
 namespace dotveil {
@@ -23,9 +23,7 @@ constexpr std::size_t kLargestMemoryImage = 65535;
 
 bool EndsWithExtension(std::string_view name) {
   const std::string_view tail = name.substr(name.size() - kExtension.size());
-  return std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char a, char b) {
-    return std::toupper(static_cast<unsigned char>(a)) == b;
-  });
+  return file_names::EqualIgnoringCase(tail, kExtension);
 }
 
 // A block image of the whole screen, as it stands now.

@@ -6,22 +6,10 @@
 
 namespace dotveil {
 
-namespace {
-
-// Only the ASCII letters change; the scan character of a two-character key never matters, since
-// no entry of the table has two characters.
-Key UpperCase(Key key) {
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return key;
-}
-
-}  // namespace
-
 void RunViewer(Device& device, PaletteTable& table) {
   const Key escape = CharKey(key_char::kEscape);
   for (;;) {
-    const Key key = UpperCase(device.WaitKey());
+    const Key key = AsciiUpper(device.WaitKey());
     if (key == "1") {
       ApplyStandardPalette(device, table);
     } else if (key == "2") {

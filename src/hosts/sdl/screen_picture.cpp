@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "device/file_names.h"
 #include "hosts/common/frame_png.h"
 
 namespace dotveil {
@@ -20,9 +21,7 @@ constexpr std::size_t kDigits = 4;
 // The number of a name of the form DOTVnnnn.PNG in any case, or nullopt.
 std::optional<int> PictureNumber(const std::string& name) {
   if (name.size() != kPrefix.size() + kDigits + kExtension.size()) return std::nullopt;
-  std::string upper = name;
-  std::transform(upper.begin(), upper.end(), upper.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  const std::string upper = file_names::UpperCase(name);
   if (!upper.starts_with(kPrefix) || !upper.ends_with(kExtension)) return std::nullopt;
   int number = 0;
   for (std::size_t i = kPrefix.size(); i < kPrefix.size() + kDigits; ++i) {
