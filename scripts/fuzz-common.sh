@@ -4,7 +4,8 @@
 
 # Every fuzz target, by the name of its entry.
 fuzz_all_targets="pcx_picture palette_file depth_plane pattern_preview banner title descriptor
-  field_reader keyboard_line listing"
+  field_reader keyboard_line listing listing_writer png_depth_map stereogram_check
+  headless_script render_command_line"
 
 # Succeeds when clang++ and its fuzzer runtime are there; otherwise prints why (prefixed by the
 # calling script's name, $1) and fails.
@@ -47,7 +48,11 @@ fuzz_max_len_of() {
     depth_plane) echo 64647 ;;
     banner) echo 16589 ;;
     title) echo 7969 ;;
-    pcx_picture) echo 16384 ;;
+    # Past the 64 KiB chunk in which the PCX reader takes its file.
+    pcx_picture) echo 140000 ;;
+    # A whole 640 x 480 stereogram of random dots.
+    stereogram_check) echo 262144 ;;
+    png_depth_map) echo 65536 ;;
     *) echo 4096 ;;
   esac
 }

@@ -19,6 +19,11 @@ const std::vector<Entry>& Entries() {
       {"field_reader", RunFieldReader, {}},
       {"keyboard_line", RunKeyboardLine, {}},
       {"listing", RunListing, {}},
+      {"listing_writer", RunListingWriter, {}},
+      {"png_depth_map", RunPngDepthMap, {}},
+      {"stereogram_check", RunStereogramCheck, {}},
+      {"headless_script", RunHeadlessScript, {}},
+      {"render_command_line", RunRenderCommandLine, {}},
   };
   return entries;
 }

@@ -48,6 +48,14 @@ Outcome RunDescriptor(Bytes input);
 Outcome RunFieldReader(Bytes input);
 Outcome RunKeyboardLine(Bytes input);
 Outcome RunListing(Bytes input);
+Outcome RunListingWriter(Bytes input);
+Outcome RunPngDepthMap(Bytes input);
+Outcome RunStereogramCheck(Bytes input);
+Outcome RunHeadlessScript(Bytes input);
+Outcome RunRenderCommandLine(Bytes input);
+
+// The input with the checksum of every whole PNG chunk in it put right.
+std::vector<std::uint8_t> WithPngChecksumsMended(Bytes input);
 
 // The source tree, and its fuzz/ folder: corpus/<name>/ holds the seeds, regressions/<name>/
 // every input that once broke something.

@@ -2,6 +2,10 @@
 // folder of each input, and the checksum.
 #include "fuzz_session.h"
 
+#include "depth/data_set_files.h"
+#include "depth/pcx_reader.h"
+#include "hosts/common/frame_png.h"
+
 #include <unistd.h>
 
 #include <fstream>
@@ -70,6 +74,32 @@ void FuzzSession::WriteFile(std::string_view name, Bytes bytes) const {
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write the input file");
+}
+
+namespace {
+
+constexpr int kRaisedLevel = 8;
+
+bool InSquare(int x, int y) { return x >= 100 && x < 220 && y >= 50 && y < 150; }
+
+}  // namespace
+
+const std::vector<std::uint8_t>& SquarePcx() {
+  static const std::vector<std::uint8_t> bytes = [] {
+    std::vector<std::uint8_t> file(kPcxHeaderBytes, 0);
+    for (int y = 0; y < kPictureRows; ++y)
+      for (int x = 0; x < kPlaneColumns; ++x) file.push_back(InSquare(x, y) ? kRaisedLevel : 0);
+    return file;
+  }();
+  return bytes;
+}
+
+void WriteSquarePng(const fs::path& path) {
+  std::vector<std::uint8_t> pixels;
+  for (int y = 0; y < kPictureRows; ++y)
+    for (int x = 0; x < kPlaneColumns; ++x) pixels.push_back(InSquare(x, y) ? kRaisedLevel : 0);
+  std::vector<Rgb6> palette(kRaisedLevel + 1);
+  WriteFramePng(Frame{kPlaneColumns, kPictureRows, pixels, palette}, path);
 }
 
 std::uint64_t Fold(std::uint64_t hash, std::span<const std::uint8_t> bytes) {

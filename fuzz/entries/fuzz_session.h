@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "device/device.h"
 #include "device/host.h"
@@ -63,6 +64,13 @@ class FuzzSession {
   Device device_;
   AppState state_;
 };
+
+// A PCX picture (its header, then one byte a pixel) of depth 8 in a square in the middle, 0
+// around it.
+const std::vector<std::uint8_t>& SquarePcx();
+// The same depth picture as a PNG map (colour numbers as depth levels), written by the program's
+// own picture writer.
+void WriteSquarePng(const std::filesystem::path& path);
 
 // FNV-1a over bytes, continuing from hash.
 std::uint64_t Fold(std::uint64_t hash, std::span<const std::uint8_t> bytes);
