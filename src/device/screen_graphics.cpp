@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "device/midpoint_circle.h"
 #include "device/rounding.h"
 #include "device/screen.h"
 
@@ -102,24 +103,9 @@ void Screen::DrawCircle(int x, int y, double radius, int colour) {
       rounded - 1 > std::hypot(farthest_dx, farthest_dy))
     return;
 
-  // The midpoint circle: one octant walked from (r, 0), mirrored eight ways.
-  const auto r = static_cast<std::int64_t>(rounded);
-  std::int64_t px = r, py = 0, decision = 1 - r;
-  while (py <= px) {
-    for (const auto& [ox, oy] : {std::pair{px, py}, std::pair{py, px}}) {
-      PlotClipped(x + ox, y + oy, c);
-      PlotClipped(x - ox, y + oy, c);
-      PlotClipped(x + ox, y - oy, c);
-      PlotClipped(x - ox, y - oy, c);
-    }
-    ++py;
-    if (decision < 0) {
-      decision += 2 * py + 1;
-    } else {
-      --px;
-      decision += 2 * (py - px) + 1;
-    }
-  }
+  ForEachMidpointCirclePoint(static_cast<std::int64_t>(rounded), [&](std::int64_t dx, std::int64_t dy) {
+    PlotClipped(x + dx, y + dy, c);
+  });
   dirty_ = true;
 }
 

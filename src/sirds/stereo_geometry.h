@@ -32,15 +32,18 @@ class StereoGeometry {
   // The depth the picture is drawn with for a map's depth z in [0, 1]: z, or 1 - z cross-eyed.
   double DrawnDepth(double z) const { return cross_eyed_ ? 1.0 - z : z; }
   // The separation of the two pixels of a map point at depth z, before rounding.
-  double ExactSeparation(double z) const;
+  double ExactSeparation(double z) const { return ExactSeparationAtDrawnDepth(DrawnDepth(z)); }
   // s(z), rounded to the nearest pixel.
-  int Separation(double z) const;
+  int Separation(double z) const { return SeparationAtDrawnDepth(DrawnDepth(z)); }
+  // The same for a depth as drawn (already turned round for crossed eyes).
+  double ExactSeparationAtDrawnDepth(double drawn_z) const;
+  int SeparationAtDrawnDepth(double drawn_z) const;
   // The map's depth z whose exact separation is s; s between the near and the far separation
   // gives z in [0, 1], others lie outside it.
   double DepthOfSeparation(double separation_px) const;
   // The separations of the drawn far plane (E / 2, the guides' distance) and the drawn near plane.
-  int FarSeparation() const;
-  int NearSeparation() const;
+  int FarSeparation() const { return SeparationAtDrawnDepth(0.0); }
+  int NearSeparation() const { return SeparationAtDrawnDepth(1.0); }
 
  private:
   double eye_separation_px_ = kDefaultDpi * kDefaultEyeSeparationInches;

@@ -110,6 +110,8 @@ TEST(DepthInputTest, UnreadableInputsSayWhy) {
   folder.Write("ONELINE.RDS", "Only a description\r\n");
   folder.Write("ESCAPE.RDS", "Up\r\n../ESCAPE.d1\r\n../ESCAPE.d2\r\nx\r\ny\r\n");
   folder.Write("NOTES.TXT", "notes");
+  folder.Write("EMPTY.jpg", "");
+  folder.Write("TEXT.jpeg", "no picture here");
 
   const std::pair<const char*, const char*> cases[] = {
       {"NOTWO.RDS", "plane file NOTWO.d2 not found (error 53)"},
@@ -122,8 +124,10 @@ TEST(DepthInputTest, UnreadableInputsSayWhy) {
       {"MISSING.RDS", "no such file"},
       {"MISSING.PCX", "no such file"},
       {"NOTES.TXT",
-       "not a depth input: give a data set NAME.RDS, a PCX picture NAME.PCX or a PNG depth map "
-       "NAME.png"},
+       "not a depth input: give a data set NAME.RDS, a PCX picture NAME.PCX, a PNG depth map "
+       "NAME.png or a JPEG depth map NAME.jpg"},
+      {"EMPTY.jpg", "the file is empty"},
+      {"TEXT.jpeg", "cannot read the JPEG: Not a JPEG file: starts with 0x6e 0x6f"},
   };
   for (const auto& [name, reason] : cases) EXPECT_EQ(FailureOf(folder / name), reason) << name;
   // Reading a PCX name that does not exist made no file of that name.
@@ -164,6 +168,8 @@ TEST(DepthInputTest, KindFollowsTheExtensionInAnyCase) {
   EXPECT_EQ(KindOfDepthInput("a/SET.rds"), DepthInputKind::DataSet);
   EXPECT_EQ(KindOfDepthInput("pic.Pcx"), DepthInputKind::PcxPicture);
   EXPECT_EQ(KindOfDepthInput("map.PNG"), DepthInputKind::PngDepthMap);
+  EXPECT_EQ(KindOfDepthInput("map.JPG"), DepthInputKind::JpegDepthMap);
+  EXPECT_EQ(KindOfDepthInput("map.jpeg"), DepthInputKind::JpegDepthMap);
   EXPECT_EQ(KindOfDepthInput("png"), DepthInputKind::Unknown);
 }
 

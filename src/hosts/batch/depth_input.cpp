@@ -9,6 +9,7 @@
 #include "depth/pcx_reader.h"
 #include "hosts/batch/batch_host.h"
 #include "hosts/batch/input_error.h"
+#include "hosts/batch/jpeg_depth_map.h"
 #include "hosts/batch/png_depth_map.h"
 
 namespace dotveil {
@@ -75,6 +76,7 @@ DepthInputKind KindOfDepthInput(const std::filesystem::path& path) {
   if (extension == ".rds") return DepthInputKind::DataSet;
   if (extension == ".pcx") return DepthInputKind::PcxPicture;
   if (extension == ".png") return DepthInputKind::PngDepthMap;
+  if (extension == ".jpg" || extension == ".jpeg") return DepthInputKind::JpegDepthMap;
   return DepthInputKind::Unknown;
 }
 
@@ -86,12 +88,14 @@ DepthPlanes LoadDepthInput(const std::filesystem::path& path) {
       return LoadPcxInput(path);
     case DepthInputKind::PngDepthMap:
       return PlanesOfPicture(ReadPngDepthMap(path));
+    case DepthInputKind::JpegDepthMap:
+      return PlanesOfPicture(DepthPictureOfPng(ReadJpegGreyPicture(path)));
     case DepthInputKind::Unknown:
       break;
   }
   throw InputError(
-      "not a depth input: give a data set NAME.RDS, a PCX picture NAME.PCX or a "
-      "PNG depth map NAME.png");
+      "not a depth input: give a data set NAME.RDS, a PCX picture NAME.PCX, a PNG depth map "
+      "NAME.png or a JPEG depth map NAME.jpg");
 }
 
 }  // namespace dotveil

@@ -3,7 +3,8 @@
 // - NAME.RDS, a data set: its descriptor, then the plane files it names, from its folder;
 // - NAME.PCX, a depth picture: shown from where it lies and read back from the screen exactly as
 //   an import does, with nothing written anywhere (the planes stay in memory);
-// - NAME.png, a depth map (see png_depth_map.h), in the import's row mapping.
+// - NAME.png, a depth map (see png_depth_map.h), in the import's row mapping;
+// - NAME.jpg or NAME.jpeg, a JPEG depth map read as grey, then as a grey PNG map.
 // The kind follows the file's extension, in any case.
 #pragma once
 
@@ -13,7 +14,7 @@
 
 namespace dotveil {
 
-enum class DepthInputKind { DataSet, PcxPicture, PngDepthMap, Unknown };
+enum class DepthInputKind { DataSet, PcxPicture, PngDepthMap, JpegDepthMap, Unknown };
 
 DepthInputKind KindOfDepthInput(const std::filesystem::path& path);
 

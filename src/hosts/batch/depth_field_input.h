@@ -1,0 +1,32 @@
+// The depth inputs of the linked drawing, read at full precision into a depth field (0 far,
+// 1 near):
+// - NAME.png: grey of any bit depth as grey / largest grey (white near, alpha ignored); red,
+//   green and blue as their luminance; a palette picture as its colours' luminance. The map's
+//   own size.
+// - NAME.jpg or NAME.jpeg: grey (colour pictures as their luminance) / 255, the map's own size.
+// - NAME.RDS and NAME.PCX: the depth picture of 320 x 200 levels as the classic drawing reads
+//   it, level / 15 (levels above 15 taken as 15), so a raised shape stays raised; picture row
+//   100, which the planes do not keep, takes the depth of row 101 as the classic drawing does.
+#pragma once
+
+#include <filesystem>
+
+#include "sirds/depth_field.h"
+
+namespace dotveil {
+
+// The size a picture of an RDS or PCX input, or of hidden text, is drawn at by default.
+inline constexpr int kDefaultLinkedWidthPx = 640;
+inline constexpr int kDefaultLinkedHeightPx = 480;
+
+struct LinkedDepthInput {
+  DepthField field;
+  // Whether the field comes from a map whose own size is the picture's default size; otherwise
+  // the default is kDefaultLinkedWidthPx x kDefaultLinkedHeightPx.
+  bool has_own_size = false;
+};
+
+// Throws InputError with the reason when the input cannot be read.
+LinkedDepthInput LoadLinkedDepthInput(const std::filesystem::path& path);
+
+}  // namespace dotveil

@@ -1,0 +1,103 @@
+#include "sirds/dot_patterns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "device/midpoint_circle.h"
+
+namespace dotveil {
+
+namespace {
+
+// The program's patterns place 3000 circles or 2000 squares in a field of 100 x 478 pixels.
+constexpr double kCirclesPerPixel = 3000.0 / (100.0 * 478.0);
+constexpr double kSquaresPerPixel = 2000.0 / (100.0 * 478.0);
+constexpr int kCircleRadius = 5;
+constexpr int kSquareSpan = 8;  // the far corner is 8 pixels on: 9 x 9 pixels
+// The spread of the colours grows by one colour number every 64 rows of the program's 480.
+constexpr double kProgramRows = 480.0;
+constexpr double kRowsPerColourStep = 64.0;
+constexpr int kLargestColour = kPatternColours - 1;
+
+class PatternCanvas {
+ public:
+  PatternCanvas(int width_px, int height_px, std::uint64_t seed)
+      : width_px_(width_px),
+        height_px_(height_px),
+        pixels_(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px), 0),
+        random_(seed) {}
+
+  double Uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
+
+  // A base colour of 1 to 6, spread towards the blues the further down the row lies.
+  std::uint8_t ColourAt(int y) {
+    const double base = std::round(5.0 * Uniform() + 1.0);
+    const double spread = Uniform() * (y * kProgramRows / height_px_) / kRowsPerColourStep;
+    return static_cast<std::uint8_t>(std::min<double>(std::round(base + spread), kLargestColour));
+  }
+
+  void Plot(std::int64_t x, std::int64_t y, std::uint8_t colour) {
+    if (x < 0 || y < 0 || x >= width_px_ || y >= height_px_) return;
+    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_px_) +
+            static_cast<std::size_t>(x)] = colour;
+  }
+
+  // A random place in the picture and its colour.
+  struct Element {
+    int x;
+    int y;
+    std::uint8_t colour;
+  };
+  Element NextElement() {
+    const int x = std::min(width_px_ - 1, static_cast<int>(Uniform() * width_px_));
+    const int y = std::min(height_px_ - 1, static_cast<int>(Uniform() * height_px_));
+    return {x, y, ColourAt(y)};
+  }
+  // Elements at this density, on average as many per pixel as the program's.
+  int ElementsAt(double per_pixel) const {
+    return static_cast<int>(std::lround(per_pixel * width_px_ * height_px_));
+  }
+
+  int width_px() const { return width_px_; }
+  int height_px() const { return height_px_; }
+  std::vector<std::uint8_t> Take() { return std::move(pixels_); }
+
+ private:
+  int width_px_;
+  int height_px_;
+  std::vector<std::uint8_t> pixels_;
+  std::mt19937_64 random_;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> DrawDotPattern(DotPattern kind, int width_px, int height_px,
+                                         std::uint64_t seed) {
+  PatternCanvas canvas(width_px, height_px, seed);
+  switch (kind) {
+    case DotPattern::Dots:
+      for (int y = 0; y < height_px; ++y)
+        for (int x = 0; x < width_px; ++x) canvas.Plot(x, y, canvas.ColourAt(y));
+      break;
+    case DotPattern::Circles:
+      for (int i = canvas.ElementsAt(kCirclesPerPixel); i > 0; --i) {
+        const auto circle = canvas.NextElement();
+        ForEachMidpointCirclePoint(kCircleRadius, [&](std::int64_t dx, std::int64_t dy) {
+          canvas.Plot(circle.x + dx, circle.y + dy, circle.colour);
+        });
+      }
+      break;
+    case DotPattern::Squares:
+      for (int i = canvas.ElementsAt(kSquaresPerPixel); i > 0; --i) {
+        const auto square = canvas.NextElement();
+        for (int dy = 0; dy <= kSquareSpan; ++dy)
+          for (int dx = 0; dx <= kSquareSpan; ++dx)
+            canvas.Plot(square.x + dx, square.y + dy, square.colour);
+      }
+      break;
+  }
+  return canvas.Take();
+}
+
+}  // namespace dotveil

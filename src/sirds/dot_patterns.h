@@ -1,0 +1,21 @@
+// The three patterns of the linked drawing, drawn at the picture's own size from a seed: dots
+// (every pixel a colour), circles (rings of radius 5) and squares (9 x 9 pixels), as dense as
+// the program's own patterns. Colours are the pattern's colour numbers 1 to 15 (0 between
+// elements): a base of 1 to 6 spread towards the higher numbers the further down the pixel lies,
+// so the palette schemes colour them as they colour the program's patterns.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace dotveil {
+
+inline constexpr int kPatternColours = 16;
+
+enum class DotPattern { Dots, Circles, Squares };
+
+// width_px x height_px colour numbers, row by row; the same seed gives the same pattern.
+std::vector<std::uint8_t> DrawDotPattern(DotPattern kind, int width_px, int height_px,
+                                         std::uint64_t seed);
+
+}  // namespace dotveil

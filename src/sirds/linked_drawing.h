@@ -1,0 +1,42 @@
+// A linked stereogram drawn row by row: each row's links found from its depths, then coloured
+// from the right with fresh colours where a pixel is free. Rows are independent, so a picture is
+// split into bands of rows drawn on several threads; the result does not depend on the split.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "sirds/depth_field.h"
+#include "sirds/stereo_geometry.h"
+
+namespace dotveil {
+
+struct Rgb8 {
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  friend bool operator==(const Rgb8&, const Rgb8&) = default;
+};
+
+// Fills a row (of the field's width) with the fresh colours of picture row y. Called from
+// several threads at once, for different rows.
+template <class Pixel>
+using FreshRow = std::function<void(int y, std::span<Pixel> row)>;
+
+// The threads a picture of this many pixels is worth: one for small pictures, up to the
+// machine's cores for large ones.
+int ThreadsWorthFor(std::size_t pixels);
+
+// Draws the stereogram of the field into out (width x height pixels, row by row).
+template <class Pixel>
+void DrawLinkedStereogram(const DepthField& depth, const StereoGeometry& geometry,
+                          const FreshRow<Pixel>& fresh, std::span<Pixel> out, int threads);
+
+extern template void DrawLinkedStereogram<std::uint8_t>(const DepthField&, const StereoGeometry&,
+                                                        const FreshRow<std::uint8_t>&,
+                                                        std::span<std::uint8_t>, int);
+extern template void DrawLinkedStereogram<Rgb8>(const DepthField&, const StereoGeometry&,
+                                                const FreshRow<Rgb8>&, std::span<Rgb8>, int);
+
+}  // namespace dotveil

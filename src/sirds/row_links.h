@@ -1,0 +1,46 @@
+// The links of one row of a linked stereogram. Every visible point at x with separation s asks
+// that the pixels left = x - s/2 and right = left + s be equal (with an odd s, the extra pixel
+// goes left where x + y is odd and right where it is even). The links are kept as chains: each
+// pixel points at the next pixel to its right in its group of equal pixels, or at itself as the
+// group's rightmost; a new link meeting a chain walks it, so every pixel ends in one group.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "sirds/stereo_geometry.h"
+
+namespace dotveil {
+
+class RowLinker {
+ public:
+  RowLinker(int width_px, const StereoGeometry& geometry);
+
+  // The links of row y of a map's depths (width_px of them): for every x, the partner to its
+  // right, or x itself. Valid until the next call.
+  std::span<const int> Link(std::span<const float> depths, int y);
+
+  // Whether the point at x, at the drawn depth of drawn[x], is seen by both eyes: no nearer
+  // surface crosses either line of sight between the picture and the point.
+  bool SeenByBothEyes(std::span<const float> drawn, int x) const;
+
+ private:
+  void Join(int left, int right);
+
+  int width_px_;
+  StereoGeometry geometry_;
+  std::vector<float> drawn_;  // the row's depths as drawn (turned round for crossed eyes)
+  std::vector<int> same_;
+};
+
+// Colours one row from the right: a linked pixel takes its partner's colour, a free pixel the
+// fresh colour at its place.
+template <class Pixel>
+void ColourRow(std::span<const int> same, std::span<const Pixel> fresh, std::span<Pixel> out) {
+  for (std::size_t x = out.size(); x-- > 0;) {
+    const auto partner = static_cast<std::size_t>(same[x]);
+    out[x] = partner == x ? fresh[x] : out[partner];
+  }
+}
+
+}  // namespace dotveil
