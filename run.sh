@@ -6,7 +6,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
 
 scripts/install-deps.sh cmake g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev \
-  libbenchmark-dev console-setup-linux
+  libbenchmark-dev libturbojpeg0-dev console-setup-linux
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
 # Only what a user runs: the programs and their data files (./test.sh builds the tests).

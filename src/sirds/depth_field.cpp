@@ -12,7 +12,7 @@ namespace {
 struct Sample {
   int first = 0;
   int second = 0;
-  float weight = 0.0f;
+  double weight = 0.0;
 };
 
 std::vector<Sample> SamplesAlong(int from_size, int to_size) {
@@ -24,7 +24,7 @@ std::vector<Sample> SamplesAlong(int from_size, int to_size) {
     Sample& sample = samples[static_cast<std::size_t>(i)];
     sample.first = first;
     sample.second = std::min(first + 1, from_size - 1);
-    sample.weight = static_cast<float>(at - first);
+    sample.weight = at - first;
   }
   return samples;
 }
@@ -40,11 +40,11 @@ DepthField ScaleDepthField(const DepthField& field, int width_px, int height_px)
     const Sample& row = rows[static_cast<std::size_t>(y)];
     for (int x = 0; x < width_px; ++x) {
       const Sample& column = columns[static_cast<std::size_t>(x)];
-      const float top = field.at(column.first, row.first) * (1.0f - column.weight) +
+      const double top = field.at(column.first, row.first) * (1.0 - column.weight) +
                         field.at(column.second, row.first) * column.weight;
-      const float bottom = field.at(column.first, row.second) * (1.0f - column.weight) +
+      const double bottom = field.at(column.first, row.second) * (1.0 - column.weight) +
                            field.at(column.second, row.second) * column.weight;
-      scaled.at(x, y) = top * (1.0f - row.weight) + bottom * row.weight;
+      scaled.at(x, y) = top * (1.0 - row.weight) + bottom * row.weight;
     }
   }
   return scaled;

@@ -1,4 +1,4 @@
-// A depth map at full precision: one depth per pixel, 0 on the far plane and 1 on the near plane,
+// A depth map at full precision: one depth per pixel (a 16-bit level kept exactly), 0 on the far plane and 1 on the near plane,
 // row by row.
 #pragma once
 
@@ -14,14 +14,14 @@ class DepthField {
   DepthField(int width_px, int height_px)
       : width_px_(width_px),
         height_px_(height_px),
-        depths_(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px), 0.0f) {}
+        depths_(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px), 0.0) {}
 
   int width_px() const { return width_px_; }
   int height_px() const { return height_px_; }
-  float& at(int x, int y) { return depths_[Index(x, y)]; }
-  float at(int x, int y) const { return depths_[Index(x, y)]; }
-  std::span<const float> row(int y) const {
-    return std::span<const float>(depths_).subspan(Index(0, y),
+  double& at(int x, int y) { return depths_[Index(x, y)]; }
+  double at(int x, int y) const { return depths_[Index(x, y)]; }
+  std::span<const double> row(int y) const {
+    return std::span<const double>(depths_).subspan(Index(0, y),
                                                    static_cast<std::size_t>(width_px_));
   }
 
@@ -33,7 +33,7 @@ class DepthField {
 
   int width_px_ = 0;
   int height_px_ = 0;
-  std::vector<float> depths_;
+  std::vector<double> depths_;
 };
 
 // The field at another size by bilinear interpolation between pixel centres: output pixel

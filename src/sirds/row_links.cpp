@@ -10,7 +10,7 @@ RowLinker::RowLinker(int width_px, const StereoGeometry& geometry)
       drawn_(static_cast<std::size_t>(width_px)),
       same_(static_cast<std::size_t>(width_px)) {}
 
-bool RowLinker::SeenByBothEyes(std::span<const float> drawn, int x) const {
+bool RowLinker::SeenByBothEyes(std::span<const double> drawn, int x) const {
   const double mu = geometry_.depth_of_field();
   const double z = drawn[static_cast<std::size_t>(x)];
   // The lines of sight rise by this much depth for every pixel they move away from x.
@@ -38,14 +38,13 @@ void RowLinker::Join(int left, int right) {
   same_[static_cast<std::size_t>(left)] = right;
 }
 
-std::span<const int> RowLinker::Link(std::span<const float> depths, int y) {
+std::span<const int> RowLinker::Link(std::span<const double> depths, int y) {
   std::iota(same_.begin(), same_.end(), 0);
   for (int x = 0; x < width_px_; ++x)
-    drawn_[static_cast<std::size_t>(x)] =
-        static_cast<float>(geometry_.DrawnDepth(depths[static_cast<std::size_t>(x)]));
+    drawn_[static_cast<std::size_t>(x)] = geometry_.DrawnDepth(depths[static_cast<std::size_t>(x)]);
   for (int x = 0; x < width_px_; ++x) {
     const int s = geometry_.SeparationAtDrawnDepth(drawn_[static_cast<std::size_t>(x)]);
-    const int left = x - (s + ((x + y) & 1)) / 2;
+    const int left = x - (s + (s & y & 1)) / 2;
     const int right = left + s;
     if (s < 1 || left < 0 || right >= width_px_) continue;
     if (!SeenByBothEyes(drawn_, x)) continue;

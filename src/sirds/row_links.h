@@ -1,6 +1,9 @@
 // The links of one row of a linked stereogram. Every visible point at x with separation s asks
-// that the pixels left = x - s/2 and right = left + s be equal (with an odd s, the extra pixel
-// goes left where x + y is odd and right where it is even). The links are kept as chains: each
+// that the pixels left = x - s/2 and right = left + s be equal. With an odd s the extra pixel
+// goes to the same side all along a row, left on odd rows and right on even ones: the same side
+// keeps every pixel of a flat stretch linked (alternating by x would give two neighbouring
+// points the same pair and leave every second pixel free), the alternation between rows keeps
+// the picture from leaning to one side. The links are kept as chains: each
 // pixel points at the next pixel to its right in its group of equal pixels, or at itself as the
 // group's rightmost; a new link meeting a chain walks it, so every pixel ends in one group.
 #pragma once
@@ -18,18 +21,18 @@ class RowLinker {
 
   // The links of row y of a map's depths (width_px of them): for every x, the partner to its
   // right, or x itself. Valid until the next call.
-  std::span<const int> Link(std::span<const float> depths, int y);
+  std::span<const int> Link(std::span<const double> depths, int y);
 
   // Whether the point at x, at the drawn depth of drawn[x], is seen by both eyes: no nearer
   // surface crosses either line of sight between the picture and the point.
-  bool SeenByBothEyes(std::span<const float> drawn, int x) const;
+  bool SeenByBothEyes(std::span<const double> drawn, int x) const;
 
  private:
   void Join(int left, int right);
 
   int width_px_;
   StereoGeometry geometry_;
-  std::vector<float> drawn_;  // the row's depths as drawn (turned round for crossed eyes)
+  std::vector<double> drawn_;  // the row's depths as drawn (turned round for crossed eyes)
   std::vector<int> same_;
 };
 

@@ -10,7 +10,7 @@ double StereoGeometry::ExactSeparationAtDrawnDepth(double drawn_z) const {
 }
 
 int StereoGeometry::SeparationAtDrawnDepth(double drawn_z) const {
-  return static_cast<int>(std::lround(ExactSeparationAtDrawnDepth(drawn_z)));
+  return static_cast<int>(std::floor(ExactSeparationAtDrawnDepth(drawn_z) + 0.5 - kHalfwayTolerance));
 }
 
 double StereoGeometry::DepthOfSeparation(double separation_px) const {

@@ -10,6 +10,10 @@ namespace dotveil {
 inline constexpr double kDefaultDpi = 100.0;
 inline constexpr double kDefaultEyeSeparationInches = 2.5;
 inline constexpr double kDefaultDepthOfField = 1.0 / 3.0;
+// A separation halfway between two whole pixels rounds down, to the nearer plane's side; values
+// within this much of halfway count as halfway, so that a depth and the same depth reached by
+// another sum (1 - z for crossed eyes) round alike.
+inline constexpr double kHalfwayTolerance = 1e-9;
 
 class StereoGeometry {
  public:
@@ -33,7 +37,7 @@ class StereoGeometry {
   double DrawnDepth(double z) const { return cross_eyed_ ? 1.0 - z : z; }
   // The separation of the two pixels of a map point at depth z, before rounding.
   double ExactSeparation(double z) const { return ExactSeparationAtDrawnDepth(DrawnDepth(z)); }
-  // s(z), rounded to the nearest pixel.
+  // s(z), rounded to the nearest pixel (halfway down).
   int Separation(double z) const { return SeparationAtDrawnDepth(DrawnDepth(z)); }
   // The same for a depth as drawn (already turned round for crossed eyes).
   double ExactSeparationAtDrawnDepth(double drawn_z) const;

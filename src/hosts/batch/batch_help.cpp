@@ -4,7 +4,10 @@
 
 #include "hosts/batch/batch_options.h"
 #include "hosts/batch/depth_check.h"
+#include "hosts/batch/depth_field_input.h"
 #include "hosts/batch/depth_reveal.h"
+#include "hosts/batch/hidden_text.h"
+#include "hosts/batch/linked_render.h"
 #include "hosts/batch/png_depth_map.h"
 #include "hosts/batch/stereogram_input.h"
 
@@ -26,11 +29,16 @@ std::string BatchHelpText() {
   const std::string screen =
       std::to_string(kStereogramWidthPx) + " x " + std::to_string(kStereogramHeightPx);
   const std::string picture = std::to_string(kPlaneColumns) + " x " + std::to_string(kPictureRows);
+  const std::string linked_default =
+      std::to_string(kDefaultLinkedWidthPx) + " x " + std::to_string(kDefaultLinkedHeightPx);
   return "Usage:\n"
          "  dotveil-render DEPTH... -o OUT [--pattern dots|circles|squares] [--mode full|preview]\n"
          "                 [--palette 1|2|3|FILE.PAL] [--clock HH:MM:SS.hh] [--verify]\n"
          "  dotveil-render DEPTH... -o OUT --method sirds [--dpi N] [--eyesep INCHES]\n"
-         "                 [--depth FRACTION] [--cross-eyed]\n"
+         "                 [--depth FRACTION] [--cross-eyed] [--size WxH] [--guides]\n"
+         "                 [--pattern KIND] [--palette P] [--texture FILE.png] [--seed N]\n"
+         "                 [--oversample N]\n"
+         "  dotveil-render --text WORDS -o OUT.png [the options of --method sirds]\n"
          "  dotveil-render --check STEREOGRAM.png DEPTH\n"
          "  dotveil-render --reveal STEREOGRAM.png -o DEPTH.png [--dpi N] [--eyesep INCHES]\n"
          "                 [--depth FRACTION] [--cross-eyed]\n"
@@ -46,6 +54,7 @@ std::string BatchHelpText() {
          "  NAME.RDS  a data set: the descriptor and the two plane files it names, beside it.\n"
          "  NAME.PCX  a PCX depth picture, read exactly as Process a PCX File reads it; nothing\n"
          "            is written beside it.\n"
+         "  NAME.jpg  a JPEG depth map (also NAME.jpeg), read as grey, then as a grey PNG.\n"
          "  NAME.png  a PNG depth map. Grey pictures (1, 2, 4, 8 or 16 bits, any alpha ignored):\n"
          "            depth = round(grey x " +
          deepest +
@@ -102,6 +111,35 @@ std::string BatchHelpText() {
          "                     fraction of the eyes' distance to it, above 0 and below 1\n"
          "                     (default 1/3); larger is deeper and harder to see\n"
          "  --cross-eyed       for viewers who cross their eyes: the depth turned round (1 - z)\n"
+         "  --size WxH         the picture's size in pixels (each side 1 to " +
+         std::to_string(kMaxPictureSidePx) + ", at most " + std::to_string(kMaxPicturePixels) +
+         "\n"
+         "                     pixels, wider than E / 2). Default: a PNG or JPEG map's own size,\n"
+         "                     " +
+         linked_default +
+         " for data sets, PCX pictures and --text. The map is scaled\n"
+         "                     to it bilinearly: pixel (x, y) takes the map at ((x + 0.5) w / W -\n"
+         "                     0.5, (y + 0.5) h / H - 0.5), between its four nearest pixels\n"
+         "  --guides           two square marks E / 2 pixels apart (the far plane's separation)\n"
+         "                     in a band " +
+         std::to_string(kGuideBandHeightPx) +
+         " pixels high added above the picture; fuse them into\n"
+         "                     three and the eyes are set for the far plane\n"
+         "  --pattern, --palette  as above: the dots, circles or squares drawn at the picture's\n"
+         "                     size, coloured by the scheme or palette file (8-bit PNG)\n"
+         "  --texture FILE.png  the free pixels take the picture's colours instead, tiled from\n"
+         "                     its top left corner; the output is a true-colour PNG\n"
+         "  --seed N           the pattern (and palette 2) drawn from N, 0 to 2^64 - 1, so the\n"
+         "                     same N gives the same picture. Default: a new random seed\n"
+         "  --oversample N     draw each pixel as N (1 to " +
+         std::to_string(kMaxOversampling) +
+         ") side by side and average them, so\n"
+         "                     depth steps finer than a pixel show; the output is true colour.\n"
+         "                     Default 1: the two pixels of every linked pair are exactly equal\n"
+         "  --text WORDS       no depth input: the words in the program's font, as large as\n"
+         "                     the picture allows, raised as a plane at depth " +
+         Number(kHiddenTextDepth) +
+         "\n"
          "  --reveal STEREOGRAM.png\n"
          "                     decode a linked stereogram, drawn by Dotveil or another tool (a PNG\n"
          "                     with a palette, grey or true colour, of any size) into a grey depth\n"
@@ -117,8 +155,15 @@ std::string BatchHelpText() {
          std::to_string(kRevealedNoneGrey) +
          "), and the\n"
          "                     share of such pixels is printed. Alpha plays no part.\n"
-         "--mode and --clock apply to the classic drawing only; --dpi, --eyesep, --depth and\n"
-         "--cross-eyed to the linked drawing and --reveal only.\n"
+         "Depth inputs of the linked drawing keep their precision: grey PNG (any bit depth,\n"
+         "white near) as grey / largest grey, colour PNG and palette PNG as their luminance,\n"
+         "JPEG (NAME.jpg or NAME.jpeg) as grey / 255, data sets and PCX pictures as level / " +
+         deepest +
+         "\n"
+         "(higher levels nearer, as the classic drawing shows them).\n"
+         "--mode, --clock and --verify apply to the classic drawing only; --dpi, --eyesep,\n"
+         "--depth and --cross-eyed to the linked drawing and --reveal only; --size, --guides,\n"
+         "--texture, --seed, --oversample and --text to the linked drawing only.\n"
          "\n"
          "A depth point counts as recovered when the decoded depth is within " +
          std::to_string(kRecoveredWithinLevels) +

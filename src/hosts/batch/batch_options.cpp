@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <variant>
 
+#include "hosts/batch/hidden_text.h"
 #include "hosts/headless/script.h"
 
 namespace dotveil {
@@ -27,14 +31,21 @@ struct OptionValues {
   std::optional<std::string> dpi;
   std::optional<std::string> eyesep;
   std::optional<std::string> depth;
+  std::optional<std::string> size;
+  std::optional<std::string> seed;
+  std::optional<std::string> texture;
+  std::optional<std::string> text;
+  std::optional<std::string> oversample;
   bool verify = false;
   bool cross_eyed = false;
+  bool guides = false;
   std::vector<std::string> inputs;
 };
 
 bool* FlagSlot(OptionValues& values, std::string_view name) {
   if (name == "--verify") return &values.verify;
   if (name == "--cross-eyed") return &values.cross_eyed;
+  if (name == "--guides") return &values.guides;
   return nullptr;
 }
 
@@ -50,6 +61,11 @@ std::optional<std::string>* ValueSlot(OptionValues& values, std::string_view nam
   if (name == "--dpi") return &values.dpi;
   if (name == "--eyesep") return &values.eyesep;
   if (name == "--depth") return &values.depth;
+  if (name == "--size") return &values.size;
+  if (name == "--seed") return &values.seed;
+  if (name == "--texture") return &values.texture;
+  if (name == "--text") return &values.text;
+  if (name == "--oversample") return &values.oversample;
   return nullptr;
 }
 
@@ -63,6 +79,11 @@ std::string ValueHint(std::string_view name) {
   if (name == "--dpi") return ": dots per inch, a number";
   if (name == "--eyesep") return ": the eye separation in inches, a number";
   if (name == "--depth") return ": a fraction between 0 and 1";
+  if (name == "--size") return ": WIDTHxHEIGHT in pixels";
+  if (name == "--seed") return ": a whole number";
+  if (name == "--texture") return ": a PNG picture";
+  if (name == "--text") return ": the words to hide";
+  if (name == "--oversample") return ": a whole number from 1 to 8";
   return ": an output file or folder";
 }
 
@@ -133,7 +154,8 @@ void SetPalette(const std::string& value, RenderSettings& settings) {
 bool HasRenderOptions(const OptionValues& values) {
   return values.output || values.pattern || values.mode || values.palette || values.clock ||
          values.verify || values.method || values.dpi || values.eyesep || values.depth ||
-         values.cross_eyed;
+         values.cross_eyed || values.size || values.seed || values.texture || values.text ||
+         values.oversample || values.guides;
 }
 
 DrawingMethod DrawingMethodOf(const std::string& name) {
@@ -170,10 +192,12 @@ double NumberOf(const std::string& name, const std::string& text, const NumberRa
 // Options that only the linked drawing reads: an error with the classic one, whose pictures
 // they would not change.
 void RefuseLinkedOptionsForClassic(const OptionValues& values) {
-  const std::pair<bool, const char*> linked[] = {{values.dpi.has_value(), "--dpi"},
-                                                 {values.eyesep.has_value(), "--eyesep"},
-                                                 {values.depth.has_value(), "--depth"},
-                                                 {values.cross_eyed, "--cross-eyed"}};
+  const std::pair<bool, const char*> linked[] = {
+      {values.dpi.has_value(), "--dpi"},         {values.eyesep.has_value(), "--eyesep"},
+      {values.depth.has_value(), "--depth"},     {values.cross_eyed, "--cross-eyed"},
+      {values.size.has_value(), "--size"},       {values.seed.has_value(), "--seed"},
+      {values.texture.has_value(), "--texture"}, {values.text.has_value(), "--text"},
+      {values.oversample.has_value(), "--oversample"}, {values.guides, "--guides"}};
   for (const auto& [given, name] : linked)
     if (given) throw UsageError(std::string(name) + " applies to --method sirds only");
 }
@@ -183,6 +207,66 @@ void RefuseClassicOptionsForLinked(const OptionValues& values) {
                                                   {values.clock.has_value(), "--clock"}};
   for (const auto& [given, name] : classic)
     if (given) throw UsageError(std::string(name) + " applies to --method classic only");
+}
+
+// A whole number of decimal digits and nothing else, from low to high.
+template <class Whole>
+std::optional<Whole> WholeNumberOf(std::string_view text, Whole low, Whole high) {
+  Whole value{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || text.front() == '-' || error != std::errc() || stop != end ||
+      value < low || value > high)
+    return std::nullopt;
+  return value;
+}
+
+PictureSize PictureSizeOf(const std::string& text) {
+  const std::size_t by = text.find('x');
+  const std::optional<int> width =
+      by == std::string::npos ? std::nullopt
+                              : WholeNumberOf<int>(std::string_view(text).substr(0, by), 1, kMaxPictureSidePx);
+  const std::optional<int> height =
+      by == std::string::npos ? std::nullopt
+                              : WholeNumberOf<int>(std::string_view(text).substr(by + 1), 1, kMaxPictureSidePx);
+  if (!width || !height)
+    throw UsageError("\"" + text + "\" is not a size WIDTHxHEIGHT of 1 to " +
+                     std::to_string(kMaxPictureSidePx) + " pixels each for --size");
+  if (static_cast<std::int64_t>(*width) * *height > kMaxPicturePixels)
+    throw UsageError("--size " + text + " is larger than " + std::to_string(kMaxPicturePixels) +
+                     " pixels");
+  return {*width, *height};
+}
+
+LinkedSettings LinkedSettingsOf(const OptionValues& values, StereoGeometry geometry) {
+  LinkedSettings linked;
+  linked.geometry = geometry;
+  if (values.size) {
+    linked.size = PictureSizeOf(*values.size);
+    if (linked.size->width_px <= geometry.FarSeparation())
+      throw UsageError("--size " + *values.size + " is not wider than the far plane's separation of " +
+                       std::to_string(geometry.FarSeparation()) +
+                       " pixels: give a wider size, or a smaller --dpi or --eyesep");
+  }
+  if (values.seed) {
+    const std::optional<std::uint64_t> seed =
+        WholeNumberOf<std::uint64_t>(*values.seed, 0, std::numeric_limits<std::uint64_t>::max());
+    if (!seed)
+      throw UsageError("\"" + *values.seed + "\" is not a whole number from 0 to " +
+                       std::to_string(std::numeric_limits<std::uint64_t>::max()) + " for --seed");
+    linked.seed = *seed;
+  } else {
+    linked.seed = (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}();
+  }
+  if (values.oversample) {
+    const std::optional<int> factor = WholeNumberOf<int>(*values.oversample, 1, kMaxOversampling);
+    if (!factor)
+      throw UsageError("\"" + *values.oversample + "\" is not a whole number from 1 to " +
+                       std::to_string(kMaxOversampling) + " for --oversample");
+    linked.oversampling = *factor;
+  }
+  linked.guides = values.guides;
+  return linked;
 }
 
 StereoGeometry GeometryOf(const OptionValues& values) {
@@ -266,15 +350,32 @@ BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
     return options;
   }
 
-  if (values.inputs.empty()) throw UsageError("no depth input given");
+  if (values.text) {
+    if (!values.inputs.empty())
+      throw UsageError("--text draws its own depth: give no depth input with it");
+    if (values.method && DrawingMethodOf(*values.method) != DrawingMethod::Sirds)
+      throw UsageError("--text applies to --method sirds only");
+    options.method = DrawingMethod::Sirds;
+    options.hidden_text = HiddenTextCharacters(*values.text);
+    if (options.hidden_text->empty())
+      throw UsageError("--text \"" + *values.text +
+                       "\" has no character the program's font can show");
+  } else if (values.inputs.empty()) {
+    throw UsageError("no depth input given");
+  }
   if (!values.output) throw UsageError("no output given: -o OUT.png, or -o DIR/ for several");
   options.output = *values.output;
   if (values.method) options.method = DrawingMethodOf(*values.method);
+  if (values.texture && (values.pattern || values.palette))
+    throw UsageError("--texture gives the dots their colours: give no --pattern or --palette with it");
   if (options.method == DrawingMethod::Classic) {
     RefuseLinkedOptionsForClassic(values);
   } else {
     RefuseClassicOptionsForLinked(values);
+    if (values.verify) throw UsageError("--verify applies to --method classic only");
     options.geometry = GeometryOf(values);
+    options.linked = LinkedSettingsOf(values, options.geometry);
+    if (values.texture) options.texture = *values.texture;
   }
   if (values.pattern) options.settings.pattern_kind = PatternKindOf(*values.pattern);
   if (values.mode) options.settings.mode = RenderModeNamed(*values.mode);

@@ -2,7 +2,9 @@
 //   dotveil-render DEPTH... -o OUT [--pattern dots|circles|squares] [--mode full|preview]
 //                  [--palette 1|2|3|FILE.PAL] [--clock HH:MM:SS.hh] [--verify]
 //                  [--method classic|sirds] [--dpi N] [--eyesep INCHES] [--depth FRACTION]
-//                  [--cross-eyed]
+//                  [--cross-eyed] [--size WxH] [--seed N] [--texture FILE.png] [--guides]
+//                  [--oversample N]
+//   dotveil-render --text WORDS -o OUT.png [the linked drawing's options]
 //   dotveil-render --check STEREOGRAM.png DEPTH
 //   dotveil-render --reveal STEREOGRAM.png -o DEPTH.png [--dpi N] [--eyesep INCHES]
 //                  [--depth FRACTION] [--cross-eyed]
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "hosts/batch/batch_render.h"
+#include "hosts/batch/linked_render.h"
 #include "sirds/stereo_geometry.h"
 
 namespace dotveil {
@@ -43,6 +46,9 @@ enum class DrawingMethod { Classic, Sirds };
 // The limits of the linked drawing's geometry options.
 inline constexpr double kMaxDpi = 10000.0;
 inline constexpr double kMaxEyeSeparationInches = 100.0;
+inline constexpr int kMaxPictureSidePx = 16384;
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 26;
+inline constexpr int kMaxOversampling = 8;
 
 struct BatchOptions {
   BatchAction action = BatchAction::Render;
@@ -52,6 +58,9 @@ struct BatchOptions {
   RenderSettings settings;  // the classic drawing's
   DrawingMethod method = DrawingMethod::Classic;
   StereoGeometry geometry;  // the linked drawing's, and the one --reveal decodes
+  LinkedSettings linked;    // the rest of the linked drawing's, its texture read when drawing
+  std::optional<std::filesystem::path> texture;
+  std::optional<std::string> hidden_text;  // --text, drawn instead of depth inputs
   bool verify = false;
 };
 

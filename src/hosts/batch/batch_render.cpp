@@ -1,9 +1,12 @@
 #include "hosts/batch/batch_render.h"
 
+#include <algorithm>
+
 #include "hosts/batch/batch_host.h"
 #include "hosts/batch/input_error.h"
 #include "hosts/batch/palette_file_input.h"
 #include "palette/palette_files.h"
+#include "palette/palette_schemes.h"
 #include "pattern/pattern_generators.h"
 
 namespace dotveil {
@@ -45,6 +48,19 @@ FrameCopy RenderStereogramPicture(const DepthPlanes& planes, const RenderSetting
   RenderStereogram(device, settings.mode, planes.plane1, planes.plane2, DrawingOrder::Fastest);
   ApplyChosenPalette(device, table, settings);
   return CopyOf(device.screen().CurrentFrame());
+}
+
+std::vector<Rgb6> ChosenPatternPalette(const RenderSettings& settings, std::uint64_t seed) {
+  BatchHost host;
+  Device device(host, settings.palette_file ? FolderOf(*settings.palette_file) : ".");
+  PaletteTable table;
+  device.SetScreenMode(ScreenMode::Graphics640x480);
+  ApplyStandardPalette(device, table);
+  device.SeedRandom(static_cast<double>(seed));
+  ApplyChosenPalette(device, table, settings);
+  const Frame frame = device.screen().CurrentFrame();
+  const auto entries = std::min<std::size_t>(frame.palette.size(), kPaletteTableEntries);
+  return {frame.palette.begin(), frame.palette.begin() + static_cast<std::ptrdiff_t>(entries)};
 }
 
 }  // namespace dotveil

@@ -29,4 +29,8 @@ struct RenderSettings {
 // The screen as a value that outlives the device it was drawn on.
 FrameCopy RenderStereogramPicture(const DepthPlanes& planes, const RenderSettings& settings);
 
+// The colours of the pattern's 16 colour numbers as the settings' scheme or palette file gives
+// them, the random scheme drawn from the seed. Throws InputError as above.
+std::vector<Rgb6> ChosenPatternPalette(const RenderSettings& settings, std::uint64_t seed);
+
 }  // namespace dotveil

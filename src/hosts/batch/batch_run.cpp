@@ -9,9 +9,14 @@
 #include "hosts/batch/batch_options.h"
 #include "hosts/batch/depth_check.h"
 #include "hosts/batch/depth_input.h"
+#include "hosts/batch/depth_field_input.h"
 #include "hosts/batch/depth_reveal.h"
+#include "hosts/batch/hidden_text.h"
 #include "hosts/batch/input_error.h"
 #include "hosts/batch/installed_samples.h"
+#include "hosts/batch/linked_output.h"
+#include "hosts/batch/linked_render.h"
+#include "hosts/batch/texture_input.h"
 #include "hosts/batch/palette_file_input.h"
 #include "hosts/batch/stereogram_colours.h"
 #include "hosts/batch/stereogram_input.h"
@@ -54,6 +59,9 @@ bool NamesFolder(const std::string& output) {
 std::vector<fs::path> OutputsOf(const BatchOptions& options) {
   const std::vector<std::string>& inputs = options.depth_inputs;
   std::vector<fs::path> outputs;
+  if (options.hidden_text && NamesFolder(options.output))
+    throw UsageError("--text makes one picture: give -o OUT.png, not the folder " +
+                     options.output);
   if (NamesFolder(options.output)) {
     for (const std::string& input : inputs)
       outputs.push_back(fs::path(options.output) /
@@ -79,12 +87,57 @@ std::vector<fs::path> OutputsOf(const BatchOptions& options) {
         throw UsageError("the output " + outputs[i].string() + " would replace the input " + input);
     if (options.settings.palette_file && SameFile(outputs[i], *options.settings.palette_file))
       throw UsageError("the output " + outputs[i].string() + " would replace the palette file");
+    if (options.texture && SameFile(outputs[i], *options.texture))
+      throw UsageError("the output " + outputs[i].string() + " would replace the texture");
   }
   return outputs;
 }
 
+// False when --verify finds that the shape will not show.
+bool DrawClassic(const std::string& input, const fs::path& output, const BatchOptions& options,
+                 std::ostream& out) {
+  const DepthPlanes planes = LoadDepthInput(input);
+  const FrameCopy picture = RenderStereogramPicture(planes, options.settings);
+  WriteFramePng(picture.view(), output);
+  if (!options.verify) return true;
+  const DepthCheck check = CheckStereogram(picture.view(), planes, options.settings.mode);
+  out << ForTerminal(DescribeDepthCheck(input, check)) << '\n';
+  return check.ShapeShows();
+}
+
+void DrawLinked(const DepthField& field, const PictureSize& size, const fs::path& output,
+                const BatchOptions& options, const LinkedSettings& linked) {
+  WriteLinkedPicture(RenderLinkedPicture(field, size, linked, options.settings), output);
+}
+
+void DrawLinkedInput(const std::string& input, const fs::path& output,
+                     const BatchOptions& options, const LinkedSettings& linked) {
+  const LinkedDepthInput depth = LoadLinkedDepthInput(input);
+  const PictureSize own = depth.has_own_size
+                              ? PictureSize{depth.field.width_px(), depth.field.height_px()}
+                              : PictureSize{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx};
+  DrawLinked(depth.field, linked.size.value_or(own), output, options, linked);
+}
+
+void DrawHiddenText(const fs::path& output, const BatchOptions& options,
+                    const LinkedSettings& linked) {
+  const PictureSize size =
+      linked.size.value_or(PictureSize{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx});
+  DrawLinked(HiddenTextDepth(*options.hidden_text, size, linked.geometry.FarSeparation()), size,
+             output, options, linked);
+}
+
 int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs, std::ostream& out,
               std::ostream& err) {
+  LinkedSettings linked = options.linked;
+  if (options.texture) {
+    try {
+      linked.texture = ReadTexture(*options.texture);
+    } catch (const InputError& failure) {
+      Report(err, options.texture->string() + ": " + failure.what());
+      return kExitSomeFailed;
+    }
+  }
   if (options.settings.palette_file) {
     try {
       CheckPaletteFile(*options.settings.palette_file);
@@ -101,23 +154,24 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
       return kExitSomeFailed;
     }
   }
-  const std::size_t count = options.depth_inputs.size();
+  // The hidden text is drawn as the one input, named by its option.
+  const std::vector<std::string> inputs =
+      options.hidden_text ? std::vector<std::string>{"--text"} : options.depth_inputs;
+  const std::size_t count = inputs.size();
   int failures = 0;
   int hidden_shapes = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string& input = options.depth_inputs[i];
+    const std::string& input = inputs[i];
     if (count > 1)
       err << '[' << i + 1 << '/' << count << "] " << ForTerminal(input) << " -> "
           << ForTerminal(outputs[i].string()) << '\n';
     try {
-      const DepthPlanes planes = LoadDepthInput(input);
-      const FrameCopy picture = RenderStereogramPicture(planes, options.settings);
-      WriteFramePng(picture.view(), outputs[i]);
-      if (options.verify) {
-        const DepthCheck check = CheckStereogram(picture.view(), planes, options.settings.mode);
-        out << ForTerminal(DescribeDepthCheck(input, check)) << '\n';
-        hidden_shapes += check.ShapeShows() ? 0 : 1;
-      }
+      if (options.hidden_text)
+        DrawHiddenText(outputs[i], options, linked);
+      else if (options.method == DrawingMethod::Sirds)
+        DrawLinkedInput(input, outputs[i], options, linked);
+      else if (!DrawClassic(input, outputs[i], options, out))
+        ++hidden_shapes;
     } catch (const DeviceError& failure) {
       Report(err, input + ": device error " + std::to_string(failure.number()));
       ++failures;
@@ -217,10 +271,7 @@ int RunBatch(std::span<const std::string> arguments, std::ostream& out, std::ost
     case BatchAction::Render:
       break;
   }
-  if (options.method == DrawingMethod::Sirds) {
-    Report(err, "--method sirds: the linked drawing is not part of this build yet");
-    return kExitSomeFailed;
-  }
+
   return RunRender(options, outputs, out, err);
 }
 

@@ -45,7 +45,7 @@ DepthField FieldOfPng(const PngPicture& map) {
           break;
         }
       }
-      field.at(x, y) = static_cast<float>(std::clamp(depth, 0.0, 1.0));
+      field.at(x, y) = std::clamp(depth, 0.0, 1.0);
     }
   return field;
 }
@@ -60,7 +60,7 @@ DepthField FieldOfPlanes(const DepthPlanes& planes) {
     const int plane_row = upper ? y : std::max(0, y - kPlane2FirstPictureRow);
     for (int x = 0; x < kPlaneColumns; ++x) {
       const int level = std::clamp<int>(plane.at(x, plane_row), 0, kDeepestLevel);
-      field.at(x, y) = static_cast<float>(level) / kDeepestLevel;
+      field.at(x, y) = static_cast<double>(level) / kDeepestLevel;
     }
   }
   return field;

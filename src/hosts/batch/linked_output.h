@@ -1,0 +1,13 @@
+// A linked stereogram written as a PNG: 8-bit with a palette, or RGB for true colour.
+#pragma once
+
+#include <filesystem>
+
+#include "hosts/batch/linked_render.h"
+
+namespace dotveil {
+
+// Throws std::runtime_error when the file cannot be written.
+void WriteLinkedPicture(const LinkedPicture& picture, const std::filesystem::path& path);
+
+}  // namespace dotveil

@@ -1,0 +1,142 @@
+#include "hosts/batch/linked_render.h"
+
+#include <string>
+
+#include "device/frame.h"
+#include "hosts/batch/input_error.h"
+#include "sirds/dot_patterns.h"
+
+namespace dotveil {
+
+namespace {
+
+constexpr Rgb6 kGuideBandLevels{63, 63, 63};
+constexpr Rgb6 kGuideMarkLevels{0, 0, 0};
+
+DotPattern DotPatternOf(std::int16_t pattern_kind) {
+  if (pattern_kind == kCircles) return DotPattern::Circles;
+  if (pattern_kind == kSquares) return DotPattern::Squares;
+  return DotPattern::Dots;
+}
+
+Rgb8 Widened(const Rgb6& levels) {
+  return {WidenLevel(levels.red), WidenLevel(levels.green), WidenLevel(levels.blue)};
+}
+
+template <class Pixel>
+std::vector<Pixel> DrawnPixels(const DepthField& field, const StereoGeometry& geometry,
+                               const FreshRow<Pixel>& fresh) {
+  std::vector<Pixel> pixels(static_cast<std::size_t>(field.width_px()) *
+                            static_cast<std::size_t>(field.height_px()));
+  DrawLinkedStereogram<Pixel>(field, geometry, fresh, pixels,
+                              ThreadsWorthFor(pixels.size()));
+  return pixels;
+}
+
+// Every run of `factor` drawn pixels side by side made one pixel of their average colour.
+template <class Pixel, class ColourOf>
+RgbPicture Averaged(const std::vector<Pixel>& drawn, const PictureSize& size, int factor,
+                    ColourOf colour_of) {
+  RgbPicture picture{size.width_px, size.height_px, {}};
+  picture.pixels.reserve(static_cast<std::size_t>(size.width_px) * size.height_px);
+  const auto n = static_cast<std::size_t>(factor);
+  for (std::size_t start = 0; start < drawn.size(); start += n) {
+    int red = 0, green = 0, blue = 0;
+    for (std::size_t i = start; i < start + n; ++i) {
+      const Rgb8 colour = colour_of(drawn[i]);
+      red += colour.red;
+      green += colour.green;
+      blue += colour.blue;
+    }
+    const auto mean = [factor](int sum) {
+      return static_cast<std::uint8_t>((sum + factor / 2) / factor);
+    };
+    picture.pixels.push_back({mean(red), mean(green), mean(blue)});
+  }
+  return picture;
+}
+
+// The band's rows, then the picture's: the marks' squares at the far plane's separation.
+template <class Pixel>
+std::vector<Pixel> WithGuideBand(const std::vector<Pixel>& pixels, const PictureSize& size,
+                                 int separation, Pixel band, Pixel mark) {
+  const auto width = static_cast<std::size_t>(size.width_px);
+  std::vector<Pixel> out(width * kGuideBandHeightPx, band);
+  const int left_centre = size.width_px / 2 - separation / 2;
+  const int top = (kGuideBandHeightPx - kGuideMarkSizePx) / 2;
+  for (const int centre : {left_centre, left_centre + separation})
+    for (int y = top; y < top + kGuideMarkSizePx; ++y)
+      for (int x = centre - kGuideMarkSizePx / 2; x < centre + (kGuideMarkSizePx + 1) / 2; ++x)
+        if (x >= 0 && x < size.width_px) out[static_cast<std::size_t>(y) * width + x] = mark;
+  out.insert(out.end(), pixels.begin(), pixels.end());
+  return out;
+}
+
+}  // namespace
+
+LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& size,
+                                  const LinkedSettings& settings, const RenderSettings& pattern) {
+  const StereoGeometry& geometry = settings.geometry;
+  if (size.width_px <= geometry.FarSeparation())
+    throw InputError("the picture is " + std::to_string(size.width_px) +
+                     " pixels wide, not wider than the far plane's separation of " +
+                     std::to_string(geometry.FarSeparation()) +
+                     " pixels: give a wider --size, or a smaller --dpi or --eyesep");
+  const int factor = settings.oversampling;
+  const StereoGeometry drawn_geometry(geometry.eye_separation_px() * factor,
+                                      geometry.depth_of_field(), geometry.cross_eyed());
+  const DepthField scaled = ScaleDepthField(field, size.width_px * factor, size.height_px);
+  const int separation = geometry.FarSeparation();
+  LinkedPicture picture{size.width_px, size.height_px, {}, {}, std::nullopt};
+
+  if (settings.texture) {
+    const RgbPicture& tile = *settings.texture;
+    const FreshRow<Rgb8> fresh = [&tile, factor](int y, std::span<Rgb8> row) {
+      const int tile_y = y % tile.height_px;
+      for (std::size_t x = 0; x < row.size(); ++x)
+        row[x] = tile.at(static_cast<int>(x) / factor % tile.width_px, tile_y);
+    };
+    const std::vector<Rgb8> drawn = DrawnPixels(scaled, drawn_geometry, fresh);
+    picture.true_colour = Averaged(drawn, size, factor, [](const Rgb8& colour) { return colour; });
+  } else {
+    picture.palette = ChosenPatternPalette(pattern, settings.seed);
+    const std::vector<std::uint8_t> dots =
+        DrawDotPattern(DotPatternOf(pattern.pattern_kind), size.width_px, size.height_px,
+                       settings.seed);
+    const auto width = static_cast<std::size_t>(size.width_px);
+    const FreshRow<std::uint8_t> fresh = [&dots, width, factor](int y,
+                                                                std::span<std::uint8_t> row) {
+      const std::uint8_t* pattern_row = dots.data() + static_cast<std::size_t>(y) * width;
+      for (std::size_t x = 0; x < row.size(); ++x)
+        row[x] = pattern_row[x / static_cast<std::size_t>(factor)];
+    };
+    std::vector<std::uint8_t> drawn = DrawnPixels(scaled, drawn_geometry, fresh);
+    if (factor == 1) {
+      picture.pixels = std::move(drawn);
+    } else {
+      const std::vector<Rgb6>& palette = picture.palette;
+      picture.true_colour = Averaged(drawn, size, factor, [&palette](std::uint8_t colour) {
+        return colour < palette.size() ? Widened(palette[colour]) : Rgb8{};
+      });
+    }
+  }
+
+  if (settings.guides) {
+    if (picture.true_colour) {
+      RgbPicture& rgb = *picture.true_colour;
+      rgb.pixels = WithGuideBand(rgb.pixels, size, separation, Widened(kGuideBandLevels),
+                                 Widened(kGuideMarkLevels));
+      rgb.height_px += kGuideBandHeightPx;
+    } else {
+      picture.pixels =
+          WithGuideBand(picture.pixels, size, separation, kGuideBandColour, kGuideMarkColour);
+      picture.palette.resize(kGuideBandColour);
+      picture.palette.push_back(kGuideBandLevels);
+      picture.palette.push_back(kGuideMarkLevels);
+    }
+    picture.height_px += kGuideBandHeightPx;
+  }
+  return picture;
+}
+
+}  // namespace dotveil
