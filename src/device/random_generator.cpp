@@ -9,19 +9,9 @@
 namespace dotveil {
 
 namespace {
-constexpr std::uint32_t kMultiplier = 16598013;
-constexpr std::uint32_t kIncrement = 12820163;
-constexpr std::uint32_t kStateMask = (1u << 24) - 1;
-constexpr float kStateRange = 16777216.0f;  // 2^24: every state is exact in a float
 constexpr std::uint32_t kKeptLowBits = 0xFF;
 constexpr int kSeedShift = 8;
 }  // namespace
-
-float RandomGenerator::RandomNumber() {
-  const std::uint64_t next = std::uint64_t{state_} * kMultiplier + kIncrement;
-  state_ = static_cast<std::uint32_t>(next & kStateMask);
-  return static_cast<float>(state_) / kStateRange;
-}
 
 void RandomGenerator::SeedRandom(double seed) {
   static_assert(std::endian::native == std::endian::little, "the seed is taken low byte first");

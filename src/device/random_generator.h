@@ -9,8 +9,13 @@ class RandomGenerator {
  public:
   static constexpr std::uint32_t kStartState = 327680;
 
-  // state = (state x 16598013 + 12820163) mod 2^24; returns state / 2^24.
-  float RandomNumber();
+  // state = (state x 16598013 + 12820163) mod 2^24; returns state / 2^24. Inline: the dot
+  // pattern draws two numbers per pixel.
+  float RandomNumber() {
+    const std::uint64_t next = std::uint64_t{state_} * kMultiplier + kIncrement;
+    state_ = static_cast<std::uint32_t>(next & kStateMask);
+    return static_cast<float>(state_) / kStateRange;
+  }
   // Bits 8..23 of the state become (word of seed bytes 4,5) XOR (word of bytes 6,7) of the
   // seed's little-endian IEEE double; bits 0..7 are kept.
   void SeedRandom(double seed);
@@ -18,6 +23,11 @@ class RandomGenerator {
   std::uint32_t state() const { return state_; }
 
  private:
+  static constexpr std::uint32_t kMultiplier = 16598013;
+  static constexpr std::uint32_t kIncrement = 12820163;
+  static constexpr std::uint32_t kStateMask = (1u << 24) - 1;
+  static constexpr float kStateRange = 16777216.0f;  // 2^24: every state is exact in a float
+
   std::uint32_t state_ = kStartState;
 };
 

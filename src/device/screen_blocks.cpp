@@ -4,6 +4,7 @@
 // The store's 16-bit words lie in memory low byte first, so the image is read and written as
 // the store's bytes.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -27,6 +28,64 @@ void PutWord(std::byte* at, int value) {
 int GetWord(const std::byte* at) {
   return static_cast<std::int16_t>(std::to_integer<unsigned>(at[0]) |
                                    (std::to_integer<unsigned>(at[1]) << 8));
+}
+
+// Eight pixels at a time. Packing: the bit of one plane from each of eight pixel bytes, read as
+// one little-endian 64-bit word (leftmost pixel lowest), gathered by one multiplication into
+// the top byte, leftmost pixel in the top bit: the bit of byte i moves from 8 i to 63 - i.
+constexpr std::uint64_t kLowBitOfEachByte = 0x0101010101010101;
+constexpr std::uint64_t kGatherToTopByte = 0x8040201008040201;
+constexpr int kPixelsPerByte = 8;
+
+std::uint64_t LoadEightPixels(const std::uint8_t* pixels) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, pixels, sizeof word);
+  return word;
+}
+
+std::byte PlaneByteOf(std::uint64_t eight_pixels, int plane) {
+  const std::uint64_t bits = (eight_pixels >> plane) & kLowBitOfEachByte;
+  return static_cast<std::byte>((bits * kGatherToTopByte) >> 56);
+}
+
+// One row of a 16-colour block: four plane rows of plane_bytes each, the unused low bits of a
+// last byte 0.
+void PackPlaneRow(const std::uint8_t* pixels, int width, std::byte* out, std::size_t plane_bytes) {
+  const int whole = width / kPixelsPerByte;
+  std::array<std::uint8_t, kPixelsPerByte> last{};  // a partial last byte, padded with 0
+  const int rest = width % kPixelsPerByte;
+  std::memcpy(last.data(), pixels + whole * kPixelsPerByte, static_cast<std::size_t>(rest));
+  for (int plane = 0; plane < kPlanes; ++plane) {
+    std::byte* plane_row = out + static_cast<std::size_t>(plane) * plane_bytes;
+    for (int i = 0; i < whole; ++i)
+      plane_row[i] = PlaneByteOf(LoadEightPixels(pixels + i * kPixelsPerByte), plane);
+    if (rest) plane_row[whole] = PlaneByteOf(LoadEightPixels(last.data()), plane);
+  }
+}
+
+// Unpacking: each plane byte spread to eight pixel bytes (top bit to the leftmost) by a table,
+// the four planes shifted into their bits.
+constexpr std::array<std::uint64_t, 256> SpreadTable() {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned value = 0; value < 256; ++value)
+    for (int i = 0; i < kPixelsPerByte; ++i)
+      if (value & (0x80u >> i)) table[value] |= std::uint64_t{1} << (8 * i);
+  return table;
+}
+constexpr std::array<std::uint64_t, 256> kSpread = SpreadTable();
+
+void UnpackPlaneRow(const std::byte* in, std::size_t plane_bytes, int width,
+                    std::uint8_t* colours) {
+  const int bytes = (width + kPixelsPerByte - 1) / kPixelsPerByte;
+  for (int i = 0; i < bytes; ++i) {
+    std::uint64_t eight = 0;
+    for (int plane = 0; plane < kPlanes; ++plane)
+      eight |= kSpread[std::to_integer<unsigned>(in[static_cast<std::size_t>(plane) * plane_bytes +
+                                                    static_cast<std::size_t>(i)])]
+               << plane;
+    const int count = std::min(kPixelsPerByte, width - i * kPixelsPerByte);
+    std::memcpy(colours + i * kPixelsPerByte, &eight, static_cast<std::size_t>(count));
+  }
 }
 
 }  // namespace
@@ -70,15 +129,7 @@ void Screen::CaptureBlock(int x1, int y1, int x2, int y2, std::span<std::int16_t
       std::memcpy(out, line, row_bytes);
       continue;
     }
-    const std::size_t plane_bytes = row_bytes / kPlanes;
-    std::memset(out, 0, row_bytes);  // the unused low bits of a last byte stay 0
-    for (int x = 0; x < width; ++x) {
-      const auto bit = static_cast<unsigned>(0x80u >> (x % 8));
-      for (int plane = 0; plane < kPlanes; ++plane)
-        if ((line[x] >> plane) & 1)
-          out[static_cast<std::size_t>(plane) * plane_bytes + static_cast<std::size_t>(x / 8)] |=
-              static_cast<std::byte>(bit);
-    }
+    PackPlaneRow(line, width, out, row_bytes / kPlanes);
   }
 }
 
@@ -108,24 +159,19 @@ void Screen::DrawBlock(int x, int y, std::span<const std::int16_t> store, int st
   const bool replace = action == BlockAction::BlockReplace;
   const std::byte* in = bytes.data() + kBlockHeaderBytes;
   const auto screen_width = static_cast<std::size_t>(geometry_.width_px);
+  std::array<std::uint8_t, kMaxWidthPx> colours{};
   for (int row = 0; row < height; ++row, in += row_bytes) {
     std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(y + row) * screen_width +
                          static_cast<std::size_t>(x);
-    const std::size_t plane_bytes = row_bytes / kPlanes;
-    for (int column = 0; column < width; ++column) {
-      std::uint8_t colour = 0;
-      if (geometry_.bits_per_pixel == 8) {
-        colour = std::to_integer<std::uint8_t>(in[column]);
-      } else {
-        const auto bit = static_cast<unsigned>(0x80u >> (column % 8));
-        for (int plane = 0; plane < kPlanes; ++plane)
-          if (std::to_integer<unsigned>(in[static_cast<std::size_t>(plane) * plane_bytes +
-                                           static_cast<std::size_t>(column / 8)]) &
-              bit)
-            colour = static_cast<std::uint8_t>(colour | (1u << plane));
-      }
-      line[column] = replace ? colour : static_cast<std::uint8_t>(line[column] ^ colour);
-    }
+    const auto count = static_cast<std::size_t>(width);
+    if (geometry_.bits_per_pixel == 8)
+      std::memcpy(colours.data(), in, count);
+    else
+      UnpackPlaneRow(in, row_bytes / kPlanes, width, colours.data());
+    if (replace)
+      std::memcpy(line, colours.data(), count);
+    else
+      for (std::size_t i = 0; i < count; ++i) line[i] ^= colours[i];
   }
   dirty_ = true;
 }

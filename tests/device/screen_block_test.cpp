@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <numeric>
+#include <random>
 #include <vector>
 
 #include "device/screen.h"
@@ -161,6 +163,80 @@ TEST(BlockTest, UnusedLowBitsAreIgnoredWhenDrawing) {
   EXPECT_EQ(screen.ReadPixel(10, 0), 15);
   EXPECT_EQ(screen.ReadPixel(18, 0), 15);  // the ninth pixel: the top bits
   EXPECT_EQ(screen.ReadPixel(19, 0), 0);   // the block ends there
+}
+
+// The 16-colour layout bit by bit: plane p of pixel x is bit 7 - x mod 8 of byte x / 8 of that
+// plane's row.
+std::vector<std::uint8_t> PlaneRowsByBits(const std::vector<std::uint8_t>& pixels, int width) {
+  const std::size_t plane_bytes = (static_cast<std::size_t>(width) + 7) / 8;
+  std::vector<std::uint8_t> rows(4 * plane_bytes, 0);
+  for (int x = 0; x < width; ++x)
+    for (int plane = 0; plane < 4; ++plane)
+      if ((pixels[static_cast<std::size_t>(x)] >> plane) & 1)
+        rows[static_cast<std::size_t>(plane) * plane_bytes + static_cast<std::size_t>(x / 8)] |=
+            static_cast<std::uint8_t>(0x80u >> (x % 8));
+  return rows;
+}
+
+// Random screens and blocks of every width from 1 to 40 and the widest, at every offset within
+// a byte: what CaptureBlock stores and DrawBlock draws, compared with the layout bit by bit.
+TEST(BlockTest, SixteenColourBlocksMatchTheLayoutBitByBit) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> colour(0, 15), byte(0, 255);
+  std::vector<int> widths(40);
+  std::iota(widths.begin(), widths.end(), 1);
+  widths.push_back(640);
+  for (const int width : widths) {
+    SCOPED_TRACE(width);
+    Screen screen = GraphicsScreen(ScreenMode::Graphics640x480);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 640; ++x) screen.PlotPixel(x, y, colour(random));
+    const int left = width == 640 ? 0 : width % 8 + 3;
+    std::vector<std::int16_t> store(4000, -1);
+    screen.CaptureBlock(left, 0, left + width - 1, 2, store, 1);
+    const std::vector<std::uint8_t> bytes = BytesOf(store);
+    const std::size_t row_bytes = 4 * ((static_cast<std::size_t>(width) + 7) / 8);
+    for (int y = 0; y < 3; ++y) {
+      std::vector<std::uint8_t> pixels;
+      for (int x = 0; x < width; ++x)
+        pixels.push_back(static_cast<std::uint8_t>(screen.ReadPixel(left + x, y)));
+      const auto first = bytes.begin() + 6 + static_cast<std::ptrdiff_t>(y * row_bytes);
+      ASSERT_EQ(std::vector<std::uint8_t>(first, first + static_cast<std::ptrdiff_t>(row_bytes)),
+                PlaneRowsByBits(pixels, width));
+    }
+
+    // Any bytes drawn, replacing and XOR: each pixel from its four plane bits.
+    std::vector<std::uint8_t> image(4 + 3 * row_bytes);
+    for (std::uint8_t& b : image) b = static_cast<std::uint8_t>(byte(random));
+    image[0] = static_cast<std::uint8_t>(width & 0xFF);
+    image[1] = static_cast<std::uint8_t>(width >> 8);
+    image[2] = 3;
+    image[3] = 0;
+    std::vector<std::int16_t> drawn((image.size() + 1) / 2, 0);
+    std::memcpy(drawn.data(), image.data(), image.size());
+    for (BlockAction action : {BlockAction::BlockReplace, BlockAction::BlockXor}) {
+      const std::vector<std::uint8_t> before = PixelsOf(screen);
+      screen.DrawBlock(left, 0, drawn, 0, action);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < width; ++x) {
+          int expected = 0;
+          for (int plane = 0; plane < 4; ++plane)
+            if (image[4 + static_cast<std::size_t>(y) * row_bytes +
+                      static_cast<std::size_t>(plane) * (row_bytes / 4) +
+                      static_cast<std::size_t>(x / 8)] &
+                (0x80u >> (x % 8)))
+              expected |= 1 << plane;
+          if (action == BlockAction::BlockXor)
+            expected ^= before[static_cast<std::size_t>(y * 640 + left + x)];
+          ASSERT_EQ(screen.ReadPixel(left + x, y), expected) << x << ", " << y;
+        }
+      // Nothing beside the block changes.
+      EXPECT_EQ(screen.ReadPixel(left + width, 0), left + width < 640
+                                                        ? before[static_cast<std::size_t>(
+                                                              left + width)]
+                                                        : -1);
+    }
+  }
 }
 
 // A header of a block image: width field and height.
