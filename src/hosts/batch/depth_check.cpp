@@ -83,11 +83,17 @@ DepthCheck CheckStereogram(const Frame& stereogram, const DepthPlanes& planes, R
 }
 
 std::string DescribeDepthCheck(const std::string& input, const DepthCheck& check) {
-  char numbers[128];
-  std::snprintf(numbers, sizeof numbers, "%.1f%% of depth points recovered within %d level%s",
-                check.RecoveredPercent(), kRecoveredWithinLevels,
-                kRecoveredWithinLevels == 1 ? "" : "s");
-  std::string text = input + ": " + numbers;
+  return DescribeDepthCheck(
+      input, check,
+      std::to_string(kRecoveredWithinLevels) + (kRecoveredWithinLevels == 1 ? " level" : " levels"));
+}
+
+std::string DescribeDepthCheck(const std::string& input, const DepthCheck& check,
+                               const std::string& within) {
+  char numbers[64];
+  std::snprintf(numbers, sizeof numbers, "%.1f%% of depth points recovered within ",
+                check.RecoveredPercent());
+  std::string text = input + ": " + numbers + within;
   if (check.shape_points == 0) return text + " — the depth picture is flat: there is no shape";
   char shape[64];
   std::snprintf(shape, sizeof shape, " (%.1f%% of the shape)", check.ShapeRecoveredPercent());

@@ -45,5 +45,8 @@ DepthCheck CheckStereogram(const Frame& stereogram, const DepthPlanes& planes, R
 // "SPHERE.PCX: 94.2% of depth points recovered within 1 level (91.0% of the shape) — the shape will
 // show", with the rule that decides it.
 std::string DescribeDepthCheck(const std::string& input, const DepthCheck& check);
+// The same with the tolerance told otherwise ("1 pixel of separation").
+std::string DescribeDepthCheck(const std::string& input, const DepthCheck& check,
+                               const std::string& within);
 
 }  // namespace dotveil
