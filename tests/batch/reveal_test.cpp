@@ -4,11 +4,13 @@
 // follow the map's depth closely wherever a separation is found, and one is found nearly
 // everywhere a point can be seen by both eyes.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <functional>
 
 #include "batch/batch_fixture.h"
 #include "batch/peer_stereograms.h"
+#include "batch/png_fixture.h"
 #include "hosts/batch/depth_reveal.h"
 #include "hosts/batch/png_picture.h"
 #include "support/temp_folder.h"
@@ -139,6 +141,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, RevealUnreadableTest,
                                            UnreadableCase{"not_a_png", "P5 2 2 255\n....",
                                                           "not a PNG file"}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(RevealTest, APictureBeyondTheLargestIsRefusedUndecoded) {
+  TempFolder folder;
+  // One pixel row more than 36 million pixels hold; black, so the file stays small.
+  WritePng(folder / "huge.png",
+           {6000, 6001, PNG_COLOR_TYPE_GRAY, 1, false, 0, [](int, int, int) { return 0; }});
+  const CliResult result = RunCli(
+      {"--reveal", (folder / "huge.png").string(), "-o", (folder / "d.png").string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "dotveil-render: " + (folder / "huge.png").string() +
+                            ": the picture is too large to reveal (6000 x 6001 pixels; at most "
+                            "36 million)\n");
+  EXPECT_FALSE(folder.Exists("d.png"));
+}
 
 }  // namespace
 }  // namespace dotveil::testing

@@ -9,6 +9,7 @@
 #include "hosts/batch/hidden_text.h"
 #include "hosts/batch/linked_render.h"
 #include "hosts/batch/png_depth_map.h"
+#include "hosts/batch/stereogram_colours.h"
 #include "hosts/batch/stereogram_input.h"
 
 namespace dotveil {
@@ -154,7 +155,10 @@ std::string BatchHelpText() {
          "                     near white. Where no separation is found the pixel is black (" +
          std::to_string(kRevealedNoneGrey) +
          "), and the\n"
-         "                     share of such pixels is printed. Alpha plays no part.\n"
+         "                     share of such pixels is printed. Alpha plays no part. At most " +
+         std::to_string(kMaxStereogramPixels / 1'000'000) +
+         "\n"
+         "                     million pixels.\n"
          "Depth inputs of the linked drawing keep their precision: grey PNG (any bit depth,\n"
          "white near) as grey / largest grey, colour PNG and palette PNG as their luminance,\n"
          "JPEG (NAME.jpg or NAME.jpeg) as grey / 255, data sets and PCX pictures as level / " +

@@ -1,5 +1,9 @@
 #include "hosts/batch/stereogram_colours.h"
 
+#include <string>
+
+#include "hosts/batch/input_error.h"
+
 namespace dotveil {
 
 namespace {
@@ -41,7 +45,12 @@ ColourGrid ColoursOf(const PngPicture& png) {
 }
 
 ColourGrid ReadStereogramColours(const std::filesystem::path& path) {
-  return ColoursOf(ReadPngPicture(path));
+  const PngPicture png = ReadPngPicture(path);
+  if (static_cast<long>(png.width_px) * png.height_px > kMaxStereogramPixels)
+    throw InputError("the picture is too large to reveal (" + std::to_string(png.width_px) +
+                     " x " + std::to_string(png.height_px) + " pixels; at most " +
+                     std::to_string(kMaxStereogramPixels / 1'000'000) + " million)");
+  return ColoursOf(png);
 }
 
 }  // namespace dotveil

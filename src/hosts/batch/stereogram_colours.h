@@ -12,7 +12,11 @@ namespace dotveil {
 
 ColourGrid ColoursOf(const PngPicture& png);
 
-// InputError when the file is no PNG picture.
+// The largest stereogram revealed, in pixels (8K UHD, 7680 x 4320, fits): eight bytes of colour
+// and four of separation a pixel while it is decoded.
+inline constexpr long kMaxStereogramPixels = 36'000'000;
+
+// InputError when the file is no PNG picture, or one of more pixels than the largest.
 ColourGrid ReadStereogramColours(const std::filesystem::path& path);
 
 }  // namespace dotveil
