@@ -91,3 +91,8 @@ export DOTVEIL_WINDOW_TESTS_DISPLAY="$display"
 # No input method between the keyboard and the window.
 unset XMODIFIERS GTK_IM_MODULE QT_IM_MODULE SDL_IM_MODULE
 "$test_binary" "$@"
+status=$?
+# Then the same server as a bare one, with no window manager (a kiosk, a plain X session): only
+# the tests written for it run.
+DOTVEIL_WINDOW_TESTS_BARE=1 "$test_binary" --gtest_filter='BareServerTest.*' "$@" || status=1
+exit "$status"

@@ -160,6 +160,11 @@ void WindowSession::Type(const std::string& text) {
   EXPECT_EQ(result.exit_code, 0) << "xdotool type failed: " << result.err;
 }
 
+void WindowSession::Focus() {
+  const ToolResult focused = RunTool({"xdotool", "windowfocus", "--sync", WindowText(window_)});
+  EXPECT_EQ(focused.exit_code, 0) << "xdotool windowfocus failed: " << focused.err;
+}
+
 void WindowSession::Resize(int width_px, int height_px) {
   // To the top left corner first, so that the window stays whole on the screen (a capture
   // shows only what is on the screen).

@@ -82,6 +82,9 @@ class WindowSession {
   // (Return, Escape, BackSpace, Down, F10, Print, alt+Return, x, ...), and text typed key by key.
   void Press(const std::vector<std::string>& keys);
   void Type(const std::string& text);
+  // Gives the window the keyboard, as a window manager does when a window appears; on a server
+  // without one, keys reach only a window that has it.
+  void Focus();
   // Moves the window to the screen's top left corner and gives it this size.
   void Resize(int width_px, int height_px);
 

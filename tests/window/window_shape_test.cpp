@@ -1,7 +1,8 @@
 // The picture's shape in a window of any size: after resizing and after Alt+Enter (full screen
 // and back) the screen stands whole in the centre at 4:3, every window pixel showing exactly a
 // screen pixel it covers, so that at whole scales each screen pixel is a block of one colour.
-// Alt+Enter is the window's own key: the menu never sees it as Enter.
+// Alt+Enter is the window's own key: the menu never sees it as Enter. On a bare X server the
+// window makes full screen itself.
 #include <gtest/gtest.h>
 
 #include "session_plan.h"
@@ -71,6 +72,31 @@ TEST_F(WindowShapeTest, ResizedAndFullScreenPicturesStayWholeAndSharp) {
 
   WindowSession window({});
   ASSERT_TRUE(window.WaitForWindow());
+  ASSERT_TRUE(plan.Play(window, reference));
+  EXPECT_EQ(window.WaitForExit(), 0);
+  EXPECT_EQ(window.err(), "");
+}
+
+// Without a window manager nobody answers a full-screen request: the window then covers the
+// display itself, and comes back to its own size, after any number of switches.
+TEST_F(BareServerTest, AltEnterWithoutAWindowManagerShowsTheWholePicture) {
+  SessionPlan plan;
+  plan.Check("title.png", ShownAtSize(1280, 960))
+      .Keys({"Enter"})
+      .Check("menu.png", ShownAtSize(1280, 960));
+  for (int round = 0; round < 3; ++round)
+    plan.InWindow(AltEnter())
+        .Check("menu.png", ShownAtSize(kScreenWidthPx, kScreenHeightPx))
+        .InWindow(AltEnter())
+        .Check("menu.png", ShownAtSize(1280, 960));
+  plan.Keys({"Down"}).Check("menu_load.png", ShownAtSize(1280, 960)).Keys({"F10"});
+
+  HeadlessRun reference(plan.Script(), {});
+  ASSERT_EQ(reference.exit_code(), 0) << reference.out() << reference.err();
+
+  WindowSession window({});
+  ASSERT_TRUE(window.WaitForWindow());
+  window.Focus();
   ASSERT_TRUE(plan.Play(window, reference));
   EXPECT_EQ(window.WaitForExit(), 0);
   EXPECT_EQ(window.err(), "");

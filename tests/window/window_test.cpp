@@ -21,10 +21,12 @@ bool OnTheTestsDisplay() {
   return ours && display && std::string_view(ours) == display;
 }
 
+bool OnABareServer() { return std::getenv("DOTVEIL_WINDOW_TESTS_BARE") != nullptr; }
+
 class Desktop : public ::testing::Environment {
  public:
   void SetUp() override {
-    if (OnTheTestsDisplay()) manager_ = std::make_unique<WindowManager>();
+    if (OnTheTestsDisplay() && !OnABareServer()) manager_ = std::make_unique<WindowManager>();
   }
   void TearDown() override { manager_.reset(); }
 
@@ -39,6 +41,12 @@ class Desktop : public ::testing::Environment {
 
 void WindowTest::SetUp() {
   if (!OnTheTestsDisplay()) GTEST_SKIP() << "needs the X server that run_window_tests.sh starts";
+  if (OnABareServer()) GTEST_SKIP() << "needs the tests' window manager";
+}
+
+void BareServerTest::SetUp() {
+  if (!OnTheTestsDisplay() || !OnABareServer())
+    GTEST_SKIP() << "needs the bare X server run of run_window_tests.sh";
 }
 
 void ReportMeasurement(const std::string& name, double value, const std::string& unit) {

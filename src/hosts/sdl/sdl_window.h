@@ -24,6 +24,8 @@ class SdlWindow {
   void Show(const Frame& frame);
   // Draws the last picture again (the window was resized, uncovered or reset).
   void Redraw();
+  // Full screen on and off: asked of the desktop, or done by the window itself where no window
+  // manager would answer.
   void ToggleFullScreen();
   // The renderer lost its textures: upload the last picture anew.
   void RestoreTexture();
@@ -38,6 +40,12 @@ class SdlWindow {
   int texture_width_px_ = 0;
   int texture_height_px_ = 0;
   std::vector<std::uint32_t> rgb_;  // the last picture, as 0x00RRGGBB per pixel
+  // Full screen where the desktop will not make it: the window covers the display, and this is
+  // where it stood before.
+  bool covering_display_ = false;
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } windowed_;
 };
 
 }  // namespace dotveil
