@@ -1,5 +1,6 @@
 // dotveil: the program in a window, working in the current directory, or in the folder that
 // --folder names, laid out first.
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "device/device.h"
 #include "hosts/common/start_options.h"
 #include "hosts/common/terminal_text.h"
+#include "hosts/sdl/ending_signals.h"
 #include "hosts/sdl/sdl_host.h"
 
 namespace {
@@ -36,13 +38,26 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const auto options = dotveil::ReadStartOptions(arguments, kSyntax, std::cout, std::cerr);
   if (const int* status = std::get_if<int>(&options)) return *status;
+  // No way out of the program is silent: a signal, a failure nobody caught, the desktop ending
+  // the session each print why.
+  dotveil::WatchEndingSignals("dotveil");
+  std::set_terminate([] {
+    std::cerr << "dotveil: ended by a failure that nothing handled" << std::endl;
+    std::abort();
+  });
   try {
     const auto& folder = std::get<dotveil::StartOptions>(options).folder;
     if (folder) std::filesystem::current_path(dotveil::PrepareWorkFolder(*folder));
     dotveil::SdlHost host;
     dotveil::Device device(host, ".");
     const dotveil::ProgramEnd end = dotveil::RunProgram(device);
-    if (end.reason == dotveil::ProgramEnd::Reason::Quit) return 0;
+    if (end.reason == dotveil::ProgramEnd::Reason::Quit) {
+      if (const auto& outside = host.outside_end()) {
+        std::cerr << "dotveil: " << outside->reason << '\n' << std::flush;
+        return outside->exit_status;
+      }
+      return 0;
+    }
     for (const std::string& row : end.error_rows) std::cerr << dotveil::ForTerminal(row) << '\n';
     for (const std::string& line :
          dotveil::ErrorReportLines(end, "dotveil", std::filesystem::current_path()))
@@ -52,6 +67,9 @@ int main(int argc, char** argv) {
     return 1;
   } catch (const std::exception& failure) {
     std::cerr << "dotveil: " << dotveil::ForTerminal(failure.what()) << '\n';
+    return 1;
+  } catch (...) {
+    std::cerr << "dotveil: ended by a failure of unknown kind\n";
     return 1;
   }
 }

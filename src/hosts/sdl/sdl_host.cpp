@@ -8,6 +8,7 @@
 
 #include "hosts/common/local_clock.h"
 #include "hosts/common/terminal_text.h"
+#include "hosts/sdl/ending_signals.h"
 #include "hosts/sdl/sdl_bell.h"
 #include "hosts/sdl/sdl_error.h"
 #include "hosts/sdl/sdl_keys.h"
@@ -19,10 +20,15 @@ namespace {
 
 // The longest sleep while waiting for a key, so that the program is never far from its turn.
 constexpr Uint32 kWaitSliceMs = 100;
+// A program ended by signal N exits with 128 + N, as a shell reports it.
+constexpr int kSignalStatusBase = 128;
 
 }  // namespace
 
 SdlVideo::SdlVideo() {
+  // The host watches the ending signals itself (see ending_signals.h): SDL would turn them into
+  // a quit event that looks like the user closing the window.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start the display");
 }
 
@@ -54,6 +60,12 @@ void SdlHost::SaveShownPicture() {
 void SdlHost::PumpEvents(KeyQueue& keys) {
   SDL_Event event;
   while (SDL_PollEvent(&event)) Handle(event, keys);
+  if (outside_end_) return;
+  if (const std::optional<int> signal_number = PendingEndingSignal()) {
+    outside_end_ =
+        OutsideEnd{DescribeEndingSignal(*signal_number), kSignalStatusBase + *signal_number};
+    keys.RequestQuit();
+  }
 }
 
 void SdlHost::WaitForInput(KeyQueue& keys) {
@@ -74,7 +86,10 @@ int SdlHost::HundredthsSinceMidnight() { return LocalHundredthsSinceMidnight(); 
 void SdlHost::Handle(const SDL_Event& event, KeyQueue& keys) {
   switch (event.type) {
     case SDL_QUIT:
-      window_closed_ = true;
+      // After the user closed the window, the quit event that follows; without that, the
+      // desktop (or another program) ends the session.
+      if (!window_closed_ && !outside_end_)
+        outside_end_ = OutsideEnd{"the desktop asked the program to end", 1};
       keys.RequestQuit();
       break;
     case SDL_KEYDOWN:
@@ -91,6 +106,10 @@ void SdlHost::Handle(const SDL_Event& event, KeyQueue& keys) {
       for (char character : TextInputKeys(event.text.text)) keys.Push(CharKey(character));
       break;
     case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        window_closed_ = true;
+        keys.RequestQuit();
+      }
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_RESTORED)

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "device/host.h"
 #include "hosts/sdl/present_stats.h"
@@ -42,6 +44,14 @@ class SdlHost : public Host {
   // The user closed the window.
   bool window_closed() const { return window_closed_; }
 
+  // Why the program was told to end when it was not the user (a signal, the desktop ending the
+  // session), with the exit status that says so; nullopt when it was the user or nobody.
+  struct OutsideEnd {
+    std::string reason;
+    int exit_status = 1;
+  };
+  const std::optional<OutsideEnd>& outside_end() const { return outside_end_; }
+
  private:
   void Handle(const SDL_Event& event, KeyQueue& keys);
   // Print Screen: the picture on show saved as the next DOTVnnnn.PNG in the current directory.
@@ -55,6 +65,7 @@ class SdlHost : public Host {
   FrameCopy shown_;
   PresentStats present_stats_;
   bool window_closed_ = false;
+  std::optional<OutsideEnd> outside_end_;
 };
 
 }  // namespace dotveil
