@@ -5,6 +5,7 @@
 // the pictures presented) and F10 in the middle of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -122,6 +123,34 @@ TEST_F(DataSetWindowTest, ImportDrawFullScreenBellsPaletteNameAndPrintScreen) {
     EXPECT_EQ(window.folder().Read(file), reference.folder().Read(file)) << file;
   EXPECT_EQ(ToneCount(window), 2u);
   EXPECT_EQ(window.program_err(), "");
+}
+
+// Where the bell has no sound device, the first bell says so in one line and the program goes
+// on; the sound library's own lines stay out of standard error. The device is one that exists
+// nowhere, so that this holds on a machine with a sound card too.
+TEST_F(DataSetWindowTest, WithoutASoundDeviceTheBellSaysSoInOneLine) {
+  SessionPlan plan;
+  ImportSphere(plan);
+  plan.Keys({"Down", "Down", "Down"})
+      .Expect("menu_draw_item.png")
+      .Keys({"Enter", "1"})
+      .Check("stereogram_full.png", Stereogram(RenderMode::FullScreen))
+      .Keys({"x"})  // a second bell: nothing more is said
+      .Keys({"Esc"})
+      .Expect("menu_after_drawing.png", {ScreenArea::Kind::AllBut, kDrawingTimeCells})
+      .Keys({"F10"});
+
+  HeadlessRun reference(plan.Script(), WithSamples());
+  ASSERT_EQ(reference.exit_code(), 0) << reference.out() << reference.err();
+
+  WindowSession window(WithSamples(),
+                       {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "dotveil_no_such_sound_device"}});
+  ASSERT_TRUE(window.WaitForWindow());
+  ASSERT_TRUE(plan.Play(window, reference));
+  EXPECT_EQ(window.WaitForExit(), 0) << window.err();
+  const std::string err = window.err();
+  EXPECT_TRUE(err.starts_with("dotveil: no sound for the bell: ")) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 // The pictures presented per second in the lines that DOTVEIL_PRESENT_STATS writes after

@@ -101,6 +101,11 @@ WindowSession::WindowSession(const FolderContents& contents, const Environment& 
                              {"SDL_AUDIODRIVER", "disk"},
                              {"SDL_DISKAUDIOFILE", bell_file().string()},
                              {"ASAN_OPTIONS", WindowAsanOptions()}};
+  // An extra variable replaces the default of the same name.
+  std::erase_if(environment, [&extra](const auto& variable) {
+    return std::any_of(extra.begin(), extra.end(),
+                       [&variable](const auto& given) { return given.first == variable.first; });
+  });
   environment.insert(environment.end(), extra.begin(), extra.end());
   started_ = std::chrono::steady_clock::now();
   process_ = std::make_unique<ChildProcess>(

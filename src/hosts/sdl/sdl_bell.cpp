@@ -1,6 +1,7 @@
 #include "hosts/sdl/sdl_bell.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <iostream>
@@ -31,6 +32,23 @@ std::vector<std::int16_t> MakeTone(int sample_rate) {
   return tone;
 }
 
+// The sound library SDL talks to on Linux writes a screenful of its own lines to standard error
+// when there is no sound card, before SDL can say so in one. Its error printer is replaced by one
+// that prints nothing, in the copy of the library that SDL will load too; where the library is
+// not installed there is nothing to quieten.
+using AlsaErrorPrinter = void (*)(const char* file, int line, const char* function, int error,
+                                  const char* format, ...);
+void PrintNothing(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenSoundLibrary() {
+  void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return;
+  using SetPrinter = int (*)(AlsaErrorPrinter);
+  if (auto* set_printer = reinterpret_cast<SetPrinter>(dlsym(library, "snd_lib_error_set_handler")))
+    set_printer(PrintNothing);
+  // The library stays loaded, with its printer set, for the rest of the run.
+}
+
 }  // namespace
 
 SdlBell::~SdlBell() {
@@ -42,6 +60,7 @@ SdlBell::~SdlBell() {
 
 bool SdlBell::Open() {
   tried_ = true;
+  QuietenSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::cerr << "dotveil: no sound for the bell: " << SDL_GetError() << '\n';
     return false;
