@@ -93,7 +93,7 @@ void FileSystem::WriteDirectoryListing(std::string_view extension) {
   listing += kLineEnd;
 
   // The listing is read back at once and rewritten by the next one: no need to wait for the disk.
-  file_io::ReplacingFile file(Resolve(kListingFileName), file_io::Durability::Scratch);
+  file_io::ReplacingFile file(folder_, Resolve(kListingFileName), file_io::Durability::Scratch);
   file.Write(listing);
   file.Commit();
 }

@@ -105,16 +105,67 @@ int UniqueFd::Release() {
   return fd;
 }
 
-UniqueFd OpenForReading(const fs::path& path, bool create) {
+namespace {
+
+// The parts of path below folder: the name alone for folder/name, else the path made relative
+// to the folder's real place (a link's end is given as a real path). nullopt when the path does
+// not lie in the folder.
+std::optional<fs::path> PartsBelow(const fs::path& folder, const fs::path& path) {
+  if (path.parent_path() == folder && path.has_filename()) return path.filename();
+  std::error_code error;
+  const fs::path base = fs::weakly_canonical(folder, error);
+  if (error) return std::nullopt;
+  const fs::path relative = path.lexically_relative(base);
+  if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+  return relative;
+}
+
+// Opens the folders of parts (all but the last part) one below the other, never through a
+// link; the last part goes to name.
+UniqueFd OpenFolders(const fs::path& folder, const fs::path& parts, std::string& name) {
+  UniqueFd at(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  auto part = parts.begin();
+  for (auto next = std::next(part); at.get() >= 0 && next != parts.end(); part = next++) {
+    UniqueFd below(openat(at.get(), part->c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    // A folder swapped for a link is refused as a link is.
+    struct stat status {};
+    if (below.get() < 0 && errno == ENOTDIR &&
+        fstatat(at.get(), part->c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode))
+      errno = ELOOP;
+    at = std::move(below);
+  }
+  name = part->string();
+  return at;
+}
+
+}  // namespace
+
+UniqueFd OpenParentBeneath(const fs::path& folder, const fs::path& path, std::string& name) {
+  const std::optional<fs::path> parts = PartsBelow(folder, path);
+  if (!parts) {
+    errno = EXDEV;
+    return UniqueFd();
+  }
+  return OpenFolders(folder, *parts, name);
+}
+
+UniqueFd OpenBeneath(const fs::path& folder, const fs::path& path, int flags, mode_t mode) {
+  std::string name;
+  const UniqueFd parent = OpenParentBeneath(folder, path, name);
+  if (parent.get() < 0) return UniqueFd();
+  return UniqueFd(openat(parent.get(), name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, mode));
+}
+
+UniqueFd OpenForReading(const fs::path& folder, const fs::path& path, bool create) {
   // Without waiting: opening a named pipe for reading would wait for a writer forever. On a
   // regular file the flag changes nothing.
-  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
-  UniqueFd fd(open(path.c_str(), flags, kNewFileMode));
+  const int flags = O_RDONLY | O_NONBLOCK | (create ? O_CREAT : 0);
+  UniqueFd fd = OpenBeneath(folder, path, flags, kNewFileMode);
   if (fd.get() < 0) {
     const int system_error = errno;
     if (system_error == ENOENT && !create && IsDirectory(FolderOf(path)))
       Fail(error_number::kFileNotFound);
-    Fail(OpenErrorNumber(system_error));
+    Fail(system_error == EXDEV ? error_number::kBadFileName : OpenErrorNumber(system_error));
   }
   struct stat status {};
   if (fstat(fd.get(), &status) != 0) Fail(OpenErrorNumber(errno));
@@ -177,25 +228,37 @@ std::optional<fs::path> FollowWithinFolder(const fs::path& folder, const fs::pat
   return target;
 }
 
-UniqueFd CreateUniqueFile(const fs::path& folder, fs::path& made) {
+UniqueFd CreateUniqueFileAt(int folder_fd, std::string& made) {
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    made = folder / TemporaryName();
-    UniqueFd fd(open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                     kNewFileMode));
+    made = TemporaryName();
+    UniqueFd fd(openat(folder_fd, made.c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
     if (fd.get() >= 0 || errno != EEXIST) return fd;
   }
   return UniqueFd();  // errno is still EEXIST
 }
 
-ReplacingFile::ReplacingFile(fs::path target, Durability durability)
+UniqueFd CreateUniqueFile(const fs::path& folder, fs::path& made) {
+  const UniqueFd folder_fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder_fd.get() < 0) return UniqueFd();
+  std::string name;
+  UniqueFd fd = CreateUniqueFileAt(folder_fd.get(), name);
+  made = folder / name;
+  return fd;
+}
+
+ReplacingFile::ReplacingFile(const fs::path& folder, fs::path target, Durability durability)
     : target_(std::move(target)), durability_(durability) {
-  if (IsDirectory(target_)) Fail(error_number::kAccessDenied);
+  folder_fd_ = OpenParentBeneath(folder, target_, name_);
+  if (folder_fd_.get() < 0)
+    Fail(errno == EXDEV ? error_number::kBadFileName : OpenErrorNumber(errno));
   struct stat existing {};
-  const bool replaces = stat(target_.c_str(), &existing) == 0;
+  const bool replaces = fstatat(folder_fd_.get(), name_.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+  if (replaces && S_ISDIR(existing.st_mode)) Fail(error_number::kAccessDenied);
   // The rename would slip past a read-only file's protection; refuse as writing in place would.
-  if (replaces && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)
+  if (replaces && faccessat(folder_fd_.get(), name_.c_str(), W_OK, AT_EACCESS) != 0)
     Fail(error_number::kAccessDenied);
-  fd_ = CreateUniqueFile(FolderOf(target_), temporary_);
+  fd_ = CreateUniqueFileAt(folder_fd_.get(), temporary_);
   if (fd_.get() < 0) Fail(errno == EEXIST ? error_number::kAccessDenied : OpenErrorNumber(errno));
   // The new file keeps the permissions of the one it replaces.
   if (replaces) fchmod(fd_.get(), existing.st_mode & kPermissionBits);
@@ -206,7 +269,7 @@ ReplacingFile::~ReplacingFile() { Abandon(); }
 void ReplacingFile::Abandon() {
   if (fd_.get() < 0) return;
   fd_ = UniqueFd();
-  unlink(temporary_.c_str());
+  unlinkat(folder_fd_.get(), temporary_.c_str(), 0);
 }
 
 void ReplacingFile::Write(std::string_view bytes) {
@@ -244,12 +307,12 @@ void ReplacingFile::Commit() {
   }
   if (close(fd_.Release()) != 0) {
     const int number = WriteErrorNumber(errno);
-    unlink(temporary_.c_str());
+    unlinkat(folder_fd_.get(), temporary_.c_str(), 0);
     Fail(number);
   }
-  if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+  if (renameat(folder_fd_.get(), temporary_.c_str(), folder_fd_.get(), name_.c_str()) != 0) {
     const int number = OpenErrorNumber(errno);
-    unlink(temporary_.c_str());
+    unlinkat(folder_fd_.get(), temporary_.c_str(), 0);
     Fail(number);
   }
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <sys/types.h>
 #include <string>
 #include <string_view>
 
@@ -36,10 +37,23 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-// Opens an existing file for reading (create: makes a missing one, empty). Errors: 53 for a
-// missing file (76 when its folder is missing too), 75 for denied access or anything that is
-// not a regular file (a directory, a named pipe, a device).
-UniqueFd OpenForReading(const std::filesystem::path& path, bool create);
+// Opens path, which lies in folder (a name in it, or the place within it that a link led to),
+// without following any link on the way: the folder is opened, then each part of the path below
+// it with O_NOFOLLOW. So the file opened is the one that was judged when its name was checked:
+// a part swapped for a link since then fails with ELOOP. An invalid UniqueFd with errno set on
+// failure (EXDEV for a path that does not lie in the folder).
+UniqueFd OpenBeneath(const std::filesystem::path& folder, const std::filesystem::path& path,
+                     int flags, mode_t mode = 0);
+// The folder that holds path's last part, opened the same way; the last part goes to name.
+UniqueFd OpenParentBeneath(const std::filesystem::path& folder, const std::filesystem::path& path,
+                           std::string& name);
+
+// Opens an existing file of the folder for reading (create: makes a missing one, empty), as
+// OpenBeneath opens it. Errors: 53 for a missing file (76 when its folder is missing too), 75
+// for denied access or anything that is not a regular file (a directory, a named pipe, a
+// device), 64 for a path that has become a link.
+UniqueFd OpenForReading(const std::filesystem::path& folder, const std::filesystem::path& path,
+                        bool create);
 // Reads up to bytes.size() bytes from offset on; fewer only at the end of the file.
 std::size_t ReadAtOffset(int fd, std::span<std::byte> bytes, std::int64_t offset);
 
@@ -74,6 +88,8 @@ std::optional<std::filesystem::path> FollowWithinFolder(const std::filesystem::p
 // a link and never onto an existing name (O_CREAT | O_EXCL | O_NOFOLLOW); its path goes to made.
 // An invalid UniqueFd, with errno set, when none can be made.
 UniqueFd CreateUniqueFile(const std::filesystem::path& folder, std::filesystem::path& made);
+// The same in the folder open as folder_fd; the new file's name goes to made.
+UniqueFd CreateUniqueFileAt(int folder_fd, std::string& made);
 
 // Whether a finished file is put on disk before it replaces its target: files the user keeps
 // are; scratch files that are read back at once and rewritten are not worth the wait.
@@ -83,9 +99,11 @@ enum class Durability { Synced, Scratch };
 // complete: a file cut short by a full disk or an ended program never stands under the name.
 class ReplacingFile {
  public:
-  // Errors: 75 (denied, a directory or a read-only file), 76 (folder missing), 61 (disk full).
-  explicit ReplacingFile(std::filesystem::path target,
-                         Durability durability = Durability::Synced);
+  // target lies in folder; its folder is opened as OpenBeneath opens it, and the temporary
+  // file is made and renamed there. Errors: 75 (denied, a directory or a read-only file), 76
+  // (folder missing), 61 (disk full), 64 (a part of the path has become a link).
+  ReplacingFile(const std::filesystem::path& folder, std::filesystem::path target,
+                Durability durability = Durability::Synced);
   ~ReplacingFile();  // a file never committed is abandoned; the target keeps what it held
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -101,7 +119,9 @@ class ReplacingFile {
   void Abandon();
   std::filesystem::path target_;
   Durability durability_;
-  std::filesystem::path temporary_;
+  UniqueFd folder_fd_;
+  std::string name_;       // the target's name in its folder
+  std::string temporary_;  // the temporary file's name there
   UniqueFd fd_;
   std::string buffer_;
 };

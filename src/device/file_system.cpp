@@ -86,14 +86,14 @@ void FileSystem::OpenFile(int channel, std::string_view name, FileMode mode) {
   state->mode = mode;
   switch (mode) {
     case FileMode::ForInput: {
-      state->text.emplace(file_io::OpenForReading(path, /*create=*/false));
+      state->text.emplace(file_io::OpenForReading(folder_, path, /*create=*/false));
       break;
     }
     case FileMode::ForOutput:
-      state->output = std::make_unique<file_io::ReplacingFile>(path);
+      state->output = std::make_unique<file_io::ReplacingFile>(folder_, path);
       break;
     case FileMode::ForBytes:
-      state->bytes = file_io::OpenForReading(path, /*create=*/true);
+      state->bytes = file_io::OpenForReading(folder_, path, /*create=*/true);
       break;
   }
   channels_[channel] = std::move(state);

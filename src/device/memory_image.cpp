@@ -38,7 +38,7 @@ void FileSystem::SaveMemoryImage(std::string_view name, std::span<const std::byt
   // A length the header cannot hold, or data beyond the store, is the caller's mistake.
   if (length > kMaxDataBytes || start_byte > store.size() || length > store.size() - start_byte)
     throw DeviceError(error_number::kIllegalCall);
-  file_io::ReplacingFile file(Resolve(name));
+  file_io::ReplacingFile file(folder_, Resolve(name));
   const Header header = MakeHeader(length);
   file.Write(std::span<const std::byte>(header));
   file.Write(store.subspan(start_byte, length));
@@ -48,7 +48,7 @@ void FileSystem::SaveMemoryImage(std::string_view name, std::span<const std::byt
 void FileSystem::LoadMemoryImage(std::string_view name, std::span<std::byte> store,
                                  std::size_t start_byte) {
   if (start_byte > store.size()) throw DeviceError(error_number::kIllegalCall);
-  const file_io::UniqueFd fd = file_io::OpenForReading(Resolve(name), /*create=*/false);
+  const file_io::UniqueFd fd = file_io::OpenForReading(folder_, Resolve(name), /*create=*/false);
   Header header{};
   if (file_io::ReadAtOffset(fd.get(), header, 0) < header.size())
     throw DeviceError(error_number::kBadFileMode);

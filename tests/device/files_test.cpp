@@ -8,6 +8,8 @@
 #include <string>
 
 #include "device/device.h"
+#include "device/device_error.h"
+#include "device/file_io.h"
 #include "device/file_system.h"
 #include "device/file_test_support.h"
 #include "device/screen_test_support.h"
@@ -171,6 +173,48 @@ TEST_F(FilesTest, TheDeviceReportsTheEndOfATextFileAs62) {
   EXPECT_EQ(device.ReadField(1), std::nullopt);
   EXPECT_EQ(reported, std::vector<int>{62});
   device.CloseFile(1);
+}
+
+// The place a name was resolved to is opened part by part without following links: a folder on
+// the way, or the file itself, swapped for a link since the name was checked is refused (64) for
+// reading; a write refuses the folder and replaces the link itself by the folder's own file.
+// Nothing outside is read or written.
+TEST(OpenBeneathTest, APartSwappedForALinkAfterTheCheckIsRefused) {
+  TempFolder folder;
+  TempFolder outside;
+  std::filesystem::create_directory(outside / "sub");
+  outside.Write("sub/PLANE.d1", "outside");
+  outside.Write("FILE.TXT", "outside");
+  const std::filesystem::path base = std::filesystem::canonical(folder.path());
+  // As the names were when they were checked: a folder of the folder, a file of it.
+  const std::filesystem::path in_subfolder = base / "sub" / "PLANE.d1";
+  const std::filesystem::path plain = folder / "FILE.TXT";
+  // Since then swapped for links out of the folder.
+  std::filesystem::create_directory_symlink(outside / "sub", folder / "sub");
+  std::filesystem::create_symlink(outside / "FILE.TXT", folder / "FILE.TXT");
+  for (const std::filesystem::path& path : {in_subfolder, plain}) {
+    SCOPED_TRACE(path.string());
+    EXPECT_EQ(ErrorNumberOf([&] { file_io::OpenForReading(folder.path(), path, false); }),
+              error_number::kBadFileName);
+    EXPECT_EQ(ErrorNumberOf([&] { file_io::OpenForReading(folder.path(), path, true); }),
+              error_number::kBadFileName);
+    EXPECT_EQ(ErrorNumberOf([&] {
+                file_io::ReplacingFile file(folder.path(), path);
+                file.Write(std::string_view("inside"));
+                file.Commit();
+              }),
+              path == plain ? 0 : error_number::kBadFileName);
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(plain)));
+  EXPECT_EQ(TextOf(folder, "FILE.TXT"), "inside");
+  // A path that does not lie in the folder at all.
+  EXPECT_EQ(ErrorNumberOf([&] {
+              file_io::OpenForReading(folder.path(), outside / "FILE.TXT", false);
+            }),
+            error_number::kBadFileName);
+  EXPECT_EQ(TextOf(outside, "FILE.TXT"), "outside");
+  EXPECT_EQ(TextOf(outside, "sub/PLANE.d1"), "outside");
+  EXPECT_EQ(NamesIn(outside), (std::set<std::string>{"FILE.TXT", "sub"}));
 }
 
 }  // namespace

@@ -5,6 +5,10 @@
 // build a read or write beyond a store fails the test as well.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cstdint>
@@ -496,6 +500,46 @@ TEST_F(BadInputTest, LinksLeadingOutOfTheFolderAreNotFollowed) {
   device_.RunShellCommand("dir *.PCX>temp.tmp");
   const Bytes listing = folder_.Read("temp.tmp");
   EXPECT_EQ(std::string(listing.begin(), listing.end()).find("NEW"), std::string::npos);
+}
+
+// A name is checked and its file opened in one go: while another process keeps swapping the
+// name between a palette file of the folder and a link to one outside it, every load gets the
+// folder's palette or is refused as a link (64), never the outside one.
+TEST_F(BadInputTest, ANameSwappedForALinkWhileItIsOpenedIsNotFollowedOut) {
+  TempFolder outside;
+  const Bytes inside_palette = MemoryImageBytes(96, Bytes(96, 1));
+  outside.Write("OUT.PAL", MemoryImageBytes(96, Bytes(96, 2)));
+  folder_.Write("SWAP.PAL", inside_palette);
+  folder_.Write("FILE.PAL", inside_palette);
+  fs::create_symlink(outside / "OUT.PAL", folder_ / "LINK.PAL");
+  constexpr int kTries = 20000;
+  const pid_t swapper = fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    // Renames replace the name whole, so it always stands for one or the other.
+    for (;;) {
+      link((folder_ / "FILE.PAL").c_str(), (folder_ / "NEXT.PAL").c_str());
+      rename((folder_ / "NEXT.PAL").c_str(), (folder_ / "SWAP.PAL").c_str());
+      symlink((outside / "OUT.PAL").c_str(), (folder_ / "NEXT.PAL").c_str());
+      rename((folder_ / "NEXT.PAL").c_str(), (folder_ / "SWAP.PAL").c_str());
+    }
+  }
+  int inside = 0;
+  int refused = 0;
+  int outside_read = 0;
+  for (int k = 0; k < kTries; ++k) {
+    std::vector<std::byte> store(96);
+    const int error = testing::ErrorNumberOf([&] { device_.LoadMemoryImage("SWAP.PAL", store, 0); });
+    if (error == error_number::kBadFileName) {
+      ++refused;
+    } else if (error == 0) {
+      (std::to_integer<int>(store[0]) == 2 ? outside_read : inside) += 1;
+    }
+  }
+  kill(swapper, SIGKILL);
+  waitpid(swapper, nullptr, 0);
+  EXPECT_EQ(outside_read, 0) << inside << " inside, " << refused << " refused";
+  EXPECT_GT(inside, 0);
 }
 
 // A named pipe in the folder is no file to read: opening it for reading would wait for a
