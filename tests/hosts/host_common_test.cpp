@@ -1,15 +1,40 @@
-// What both hosts share: typed UTF-8 to code page 437, text made safe for a terminal, and the
-// 4:3 place of the picture.
+// What both hosts share: typed UTF-8 to code page 437, text made safe for a terminal, the 4:3
+// place of the picture, and a time of day as the hosts are given one.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "hosts/common/letterbox.h"
 #include "hosts/common/terminal_text.h"
+#include "hosts/common/time_of_day.h"
 #include "hosts/common/utf8.h"
 
 namespace dotveil {
 namespace {
+
+TEST(TimeOfDayTest, ReadsHoursMinutesSecondsAndHundredths) {
+  struct Case {
+    const char* text;
+    int hundredths;
+  };
+  const Case cases[] = {
+      {"00:00:00.00", 0},
+      {"00:00:00.01", 1},
+      {"00:00:01.00", 100},
+      {"00:01:00.00", 6000},
+      {"01:00:00.00", 360000},
+      {"12:34:56.78", ((12 * 60 + 34) * 60 + 56) * 100 + 78},
+      {"23:59:59.99", 24 * 60 * 60 * 100 - 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseTimeOfDay(c.text), c.hundredths) << c.text;
+}
+
+TEST(TimeOfDayTest, RefusesAnythingElse) {
+  for (const char* text : {"", "24:00:00.00", "12:60:00.00", "12:00:60.00", "1:00:00.00",
+                           "12:00:00", "12:00:00.0", "12:00:00.000", "12-00-00.00", "12:00:00,00",
+                           " 12:00:00.00", "12:00:00.00 ", "1a:00:00.00", "12:00:00.-1"})
+    EXPECT_EQ(ParseTimeOfDay(text), std::nullopt) << '"' << text << '"';
+}
 
 TEST(Utf8Test, KeepsWhatCodePage437HasAndDropsTheRest) {
   EXPECT_EQ(Utf8ToCp437("Az 9"), "Az 9");

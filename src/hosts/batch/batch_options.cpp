@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <limits>
 #include <random>
-#include <variant>
 
 #include "hosts/batch/hidden_text.h"
-#include "hosts/headless/script.h"
+#include "hosts/common/time_of_day.h"
 
 namespace dotveil {
 
@@ -286,20 +285,6 @@ StereoGeometry GeometryOf(const OptionValues& values) {
 
 }  // namespace
 
-std::optional<int> ParseClockTime(std::string_view text) {
-  // Exactly one word, so that the clock command reads nothing but the time.
-  if (text.empty() || text.find_first_of(" \t\r\n#") != std::string_view::npos) return std::nullopt;
-  try {
-    const std::vector<ScriptCommand> script = ParseScript("clock " + std::string(text));
-    if (script.size() != 1) return std::nullopt;
-    const auto* clock = std::get_if<ClockCommand>(&script.front().action);
-    if (!clock || clock->step_seconds) return std::nullopt;
-    return clock->hundredths_since_midnight;
-  } catch (const ScriptError&) {
-    return std::nullopt;
-  }
-}
-
 // --reveal reads one stereogram and the geometry it was drawn with, and writes one picture.
 BatchOptions RevealOptionsOf(const OptionValues& values) {
   BatchOptions options;
@@ -381,7 +366,7 @@ BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
   if (values.mode) options.settings.mode = RenderModeNamed(*values.mode);
   if (values.palette) SetPalette(*values.palette, options.settings);
   if (values.clock) {
-    options.settings.clock_hundredths = ParseClockTime(*values.clock);
+    options.settings.clock_hundredths = ParseTimeOfDay(*values.clock);
     if (!options.settings.clock_hundredths)
       throw UsageError("\"" + *values.clock + "\" is not a time HH:MM:SS.hh for --clock");
   }

@@ -67,10 +67,6 @@ struct BatchOptions {
 // Throws UsageError.
 BatchOptions ParseBatchArguments(std::span<const std::string> arguments);
 
-// HH:MM:SS.hh as hundredths of a second since midnight, read as the headless driver's clock
-// command reads it; nullopt when the text is no such time.
-std::optional<int> ParseClockTime(std::string_view text);
-
 std::string BatchHelpText();
 
 }  // namespace dotveil

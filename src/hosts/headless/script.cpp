@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "hosts/common/local_clock.h"
+#include "hosts/common/time_of_day.h"
 #include "hosts/common/utf8.h"
 #include "hosts/headless/key_names.h"
 
@@ -22,26 +23,6 @@ std::string_view TrimBlanks(std::string_view text) {
 
 [[noreturn]] void Fail(int line_number, const std::string& problem) {
   throw ScriptError("script line " + std::to_string(line_number) + ": " + problem);
-}
-
-// A field of exactly two decimal digits, below the limit.
-std::optional<int> TwoDigits(std::string_view text, int limit) {
-  if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9')
-    return std::nullopt;
-  const int value = (text[0] - '0') * 10 + (text[1] - '0');
-  if (value >= limit) return std::nullopt;
-  return value;
-}
-
-// HH:MM:SS.hh as hundredths of a second since midnight.
-std::optional<int> ParseTimeOfDay(std::string_view text) {
-  if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.') return std::nullopt;
-  const auto hours = TwoDigits(text.substr(0, 2), 24);
-  const auto minutes = TwoDigits(text.substr(3, 2), 60);
-  const auto seconds = TwoDigits(text.substr(6, 2), 60);
-  const auto hundredths = TwoDigits(text.substr(9, 2), 100);
-  if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
-  return ((*hours * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths;
 }
 
 // A step in seconds: digits, optionally a point and more digits; at most a day.
