@@ -4,42 +4,41 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "device/device_error.h"
 
 namespace dotveil {
 
+namespace {
+
+struct FileProblem {
+  int number;
+  const char* words;  // what follows the file's description
+};
+
+constexpr FileProblem kFileProblems[] = {
+    {error_number::kFileNotFound, " not found"},
+    {error_number::kBadFileMode, " is not a memory-image file or is shorter than its header says"},
+    {error_number::kBadFileName, " has a name that cannot be opened"},
+    {error_number::kAccessDenied, " cannot be read: access denied"},
+    {error_number::kPathNotFound, ": path not found"},
+    {error_number::kInputPastEnd, " ends too early"},
+    {error_number::kIllegalCall, " holds a value out of range"},
+};
+constexpr const char* kOtherFileProblem = " cannot be read";
+
+}  // namespace
+
 std::string DescribeFileError(const std::string& what, int error_number) {
-  std::string problem;
-  switch (error_number) {
-    case error_number::kFileNotFound:
-      problem = " not found";
-      break;
-    case error_number::kBadFileMode:
-      problem = " is not a memory-image file or is shorter than its header says";
-      break;
-    case error_number::kBadFileName:
-      problem = " has a name that cannot be opened";
-      break;
-    case error_number::kAccessDenied:
-      problem = " cannot be read: access denied";
-      break;
-    case error_number::kPathNotFound:
-      problem = ": path not found";
-      break;
-    case error_number::kInputPastEnd:
-      problem = " ends too early";
-      break;
-    case error_number::kIllegalCall:
-      problem = " holds a value out of range";
-      break;
-    default:
-      problem = " cannot be read";
-      break;
-  }
+  const auto* found =
+      std::find_if(std::begin(kFileProblems), std::end(kFileProblems),
+                   [error_number](const FileProblem& p) { return p.number == error_number; });
+  const char* problem = found == std::end(kFileProblems) ? kOtherFileProblem : found->words;
   return what + problem + " (error " + std::to_string(error_number) + ")";
 }
 
