@@ -1,10 +1,8 @@
 #include "device/device.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
-#include "device/field_reader.h"
+#include "device/shell_command.h"
 
 namespace dotveil {
 
@@ -22,25 +20,6 @@ auto OnFile(std::string_view doing, std::string_view file_name, Operation&& oper
     error.NameFile(doing, file_name);
     throw;
   }
-}
-
-// "dir *.EXT>temp.tmp" with any blanks around its words and in any case: the extension, or
-// nullopt for any other command line.
-std::optional<std::string> ListingExtension(std::string_view command_line) {
-  std::string text;
-  for (char c : command_line)
-    if (c != ' ') text += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string prefix = "dir*.";
-  const std::string suffix = std::string(">") + kListingFileName;
-  if (text.size() <= prefix.size() + suffix.size() || !text.starts_with(prefix) ||
-      !text.ends_with(suffix))
-    return std::nullopt;
-  std::string extension = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
-  if (extension.empty() || extension.size() > 3 ||
-      !std::all_of(extension.begin(), extension.end(),
-                   [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
-    return std::nullopt;
-  return extension;
 }
 
 }  // namespace
@@ -160,39 +139,6 @@ void Device::Pause(std::chrono::milliseconds duration) {
 Key Device::PauseAndReadKey(std::chrono::milliseconds duration) {
   Pause(duration);
   return ReadKey();
-}
-
-std::string Device::ReadKeyboardLine(std::string_view prompt, bool question_mark) {
-  for (;;) {
-    PrintText(prompt, TextEnding::NoBreak);
-    if (question_mark) PrintText("? ", TextEnding::NoBreak);
-    std::string line;
-    for (;;) {
-      const Key key = WaitKey();
-      if (key.size() != 1) continue;  // cursor and function keys type nothing
-      const char c = key[0];
-      if (c == key_char::kEnter) break;
-      if (c == key_char::kBackspace) {
-        if (!line.empty()) {
-          line.pop_back();
-          screen_.EraseCharacterBeforeCursor();
-        }
-        continue;
-      }
-      if (static_cast<unsigned char>(c) < ' ') continue;  // Esc, Tab and other controls
-      if (line.size() >= kMaxTypedLine) continue;
-      line += c;
-      screen_.PrintText(std::string_view(&c, 1), TextEnding::NoBreak);
-    }
-    screen_.PrintText("", TextEnding::LineEnd);
-    FieldReader reader(line);
-    std::optional<Field> field = reader.Next();
-    if (field && field->ended_by_comma) {
-      PrintText("Redo from start", TextEnding::LineEnd);
-      continue;
-    }
-    return field ? field->text : std::string();
-  }
 }
 
 void Device::Beep() {
