@@ -8,12 +8,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 
 #include "batch/batch_fixture.h"
 #include "batch/png_fixture.h"
 #include "depth/data_set_files.h"
+#include "hosts/batch/depth_field_input.h"
 #include "hosts/batch/input_error.h"
+#include "hosts/batch/texture_input.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {
@@ -139,29 +142,35 @@ TEST(DepthInputTest, UnreadableInputsSayWhy) {
 // that waiting fails the test instead of holding it.
 TEST(DepthInputTest, NonRegularInputsAreRefusedAtOnce) {
   TempFolder folder;
-  for (const char* name : {"PIPE.PCX", "PIPE.png", "PIPE.RDS"})
+  for (const char* name : {"PIPE.PCX", "PIPE.png", "PIPE.RDS", "PIPE.jpg"})
     ASSERT_EQ(mkfifo((folder / name).c_str(), 0600), 0);
+  // A character device read as a PNG map (through a link of that name): refused too, not read
+  // until it ends.
+  std::filesystem::create_symlink("/dev/zero", folder / "ZERO.png");
+  const std::pair<const char*, std::function<void()>> reads[] = {
+      {"PIPE.PCX", [&] { LoadDepthInput(folder / "PIPE.PCX"); }},
+      {"PIPE.png", [&] { LoadDepthInput(folder / "PIPE.png"); }},
+      {"PIPE.RDS", [&] { LoadDepthInput(folder / "PIPE.RDS"); }},
+      {"ZERO.png", [&] { LoadDepthInput(folder / "ZERO.png"); }},
+      // The linked drawing's inputs: a JPEG map and a texture.
+      {"PIPE.jpg as a linked input", [&] { LoadLinkedDepthInput(folder / "PIPE.jpg"); }},
+      {"PIPE.png as a texture", [&] { ReadTexture(folder / "PIPE.png"); }},
+  };
   const std::string refusal = "is not a regular file \\(a named pipe, a device or a socket\\)";
-  for (const char* name : {"PIPE.PCX", "PIPE.png", "PIPE.RDS"}) {
+  for (const auto& [name, read] : reads) {
     SCOPED_TRACE(name);
     EXPECT_EXIT(
         {
           alarm(kSecondsToAnswer);
-          std::cerr << FailureOf(folder / name);
+          try {
+            read();
+          } catch (const InputError& failure) {
+            std::cerr << failure.what();
+          }
           std::exit(0);
         },
         ::testing::ExitedWithCode(0), "^" + refusal + "$");
   }
-  // A character device read as a PNG map (through a link of that name): refused too, not read
-  // until it ends.
-  std::filesystem::create_symlink("/dev/zero", folder / "ZERO.png");
-  EXPECT_EXIT(
-      {
-        alarm(kSecondsToAnswer);
-        std::cerr << FailureOf(folder / "ZERO.png");
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(0), "^" + refusal + "$");
 }
 
 TEST(DepthInputTest, KindFollowsTheExtensionInAnyCase) {

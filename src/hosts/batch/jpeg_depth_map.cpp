@@ -2,28 +2,37 @@
 
 #include <turbojpeg.h>
 
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "device/device_error.h"
 #include "hosts/batch/input_error.h"
 
 namespace dotveil {
 
 namespace {
 
+// Read through the one descriptor that was checked to be a regular file.
 std::vector<unsigned char> ReadWholeFile(const std::filesystem::path& path) {
-  CheckReadableFile(path);
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) throw InputError("cannot be read: " + error.message());
+  const file_io::UniqueFd fd = OpenInputFile(path);
+  struct stat status {};
+  if (fstat(fd.get(), &status) != 0)
+    throw InputError(std::string("cannot be read: ") + std::strerror(errno));
+  const auto size = static_cast<std::uintmax_t>(status.st_size);
   if (size == 0) throw InputError("the file is empty");
   if (size > kMaxJpegFileBytes) throw InputError("the file is too large for a JPEG depth map");
-  std::ifstream file(path, std::ios::binary);
   std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-    throw InputError("cannot be read");
+  try {
+    if (file_io::ReadAtOffset(fd.get(), std::as_writable_bytes(std::span(bytes)), 0) != size)
+      throw InputError("cannot be read: it ended early");
+  } catch (const DeviceError& failure) {
+    throw InputError(DescribeFileError("the file", failure.number()));
+  }
   return bytes;
 }
 
