@@ -75,14 +75,19 @@ void ImportSphere(SessionPlan& plan) {
       .Expect("menu_sphere.png");
 }
 
-TEST_F(DataSetWindowTest, ImportDrawFullScreenBellsPaletteNameAndPrintScreen) {
-  SessionPlan plan;
-  ImportSphere(plan);
+// From the menu after the import: Draw RDS, the key 1, the full-screen stereogram.
+void DrawFullScreen(SessionPlan& plan) {
   plan.Keys({"Down", "Down", "Down"})
       .Expect("menu_draw_item.png")
       .Keys({"Enter", "1"})
-      .Check("stereogram_full.png", Stereogram(RenderMode::FullScreen))
-      .InWindow(Tones(1))
+      .Check("stereogram_full.png", Stereogram(RenderMode::FullScreen));
+}
+
+TEST_F(DataSetWindowTest, ImportDrawFullScreenBellsPaletteNameAndPrintScreen) {
+  SessionPlan plan;
+  ImportSphere(plan);
+  DrawFullScreen(plan);
+  plan.InWindow(Tones(1))
       .Keys({"x"})  // not a viewer key: the bell
       .InWindow(Tones(2))
       .Keys({"S"})
@@ -131,11 +136,8 @@ TEST_F(DataSetWindowTest, ImportDrawFullScreenBellsPaletteNameAndPrintScreen) {
 TEST_F(DataSetWindowTest, WithoutASoundDeviceTheBellSaysSoInOneLine) {
   SessionPlan plan;
   ImportSphere(plan);
-  plan.Keys({"Down", "Down", "Down"})
-      .Expect("menu_draw_item.png")
-      .Keys({"Enter", "1"})
-      .Check("stereogram_full.png", Stereogram(RenderMode::FullScreen))
-      .Keys({"x"})  // a second bell: nothing more is said
+  DrawFullScreen(plan);
+  plan.Keys({"x"})  // a second bell: nothing more is said
       .Keys({"Esc"})
       .Expect("menu_after_drawing.png", {ScreenArea::Kind::AllBut, kDrawingTimeCells})
       .Keys({"F10"});
