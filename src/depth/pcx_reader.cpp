@@ -14,9 +14,6 @@ namespace dotveil {
 namespace {
 
 constexpr int kChannel = 1;
-constexpr int kRunMarker = 0xC0;  // both top bits set: a run, its count in the low six bits
-constexpr int kRunCountMask = 0x3F;
-constexpr int kHighestRunValue = 15;
 constexpr int kChunkBytes = 65536;
 
 // The file's bytes from a position on, one after the other; bytes past its end read as 0, as
@@ -45,24 +42,12 @@ class ByteStream {
 void DecodePicture(Device& device) {
   // Positions count from 1, so the byte after the header is at header size + 1.
   ByteStream bytes(device, kPcxHeaderBytes + 1);
-  for (int y = 0; y < kPictureRows; ++y) {
-    int x = 0;
-    while (x < kPlaneColumns) {
-      const int b = bytes.Next();
-      if ((b & kRunMarker) == kRunMarker) {
-        const int count = b & kRunCountMask;
-        int value = bytes.Next();
-        if (value > kHighestRunValue) value = kHighestRunValue;
-        // A run reaching past the row's end is cut there; the next row starts afresh.
-        const int end = x + count < kPlaneColumns ? x + count : kPlaneColumns;
-        for (int column = x; column < end; ++column) device.PlotPixel(column, y, value);
-        x += count;
-      } else {
-        device.PlotPixel(x, y, b);
-        ++x;
-      }
-    }
-  }
+  DecodePcxPixels([&bytes] { return bytes.Next(); },
+                  [&device](int y, int x, int, int drawn, int value, bool is_run) {
+                    if (is_run && value > kHighestPcxRunValue) value = kHighestPcxRunValue;
+                    for (int column = x; column < x + drawn; ++column)
+                      device.PlotPixel(column, y, value);
+                  });
 }
 
 // The picture open on kChannel, shown and closed.

@@ -105,8 +105,25 @@ DepthPicture DomePicture() {
   return picture;
 }
 
+std::vector<std::uint8_t> PcxHeader(int width_px, int height_px, int bits_per_pixel, int planes) {
+  std::vector<std::uint8_t> header(128, 0);
+  const auto put_word = [&header](std::size_t at, int word) {
+    header[at] = static_cast<std::uint8_t>(word & 0xFF);
+    header[at + 1] = static_cast<std::uint8_t>(word >> 8);
+  };
+  header[0] = 10;  // the PCX maker's mark, then version 5 and run coding
+  header[1] = 5;
+  header[2] = 1;
+  header[3] = static_cast<std::uint8_t>(bits_per_pixel);
+  put_word(8, width_px - 1);
+  put_word(10, height_px - 1);
+  header[65] = static_cast<std::uint8_t>(planes);
+  put_word(66, (width_px * bits_per_pixel + 7) / 8);
+  return header;
+}
+
 std::vector<std::uint8_t> PcxOf(const std::function<int(int x, int y)>& value) {
-  std::vector<std::uint8_t> bytes(128, 0);
+  std::vector<std::uint8_t> bytes = PcxHeader(kPlaneColumns, kPictureRows, 8, 1);
   for (int y = 0; y < kPictureRows; ++y)
     for (int x = 0; x < kPlaneColumns; ++x) bytes.push_back(static_cast<std::uint8_t>(value(x, y)));
   return bytes;

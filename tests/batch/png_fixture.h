@@ -29,8 +29,10 @@ void WritePng(const std::filesystem::path& path, const PngLayout& layout);
 int DomeDepth(int x, int y);
 DepthPicture DomePicture();
 
-// A PCX file of a 320 x 200 picture: the 128-byte header (zeros; it is not read) and each pixel
-// value as a single byte (values 0 to 15).
+// The 128-byte header of a PCX picture of this size and layout (one byte per pixel for 8 bits).
+std::vector<std::uint8_t> PcxHeader(int width_px, int height_px, int bits_per_pixel, int planes);
+// A PCX file of a 320 x 200 picture of one byte per pixel: its header and each pixel value as a
+// single byte (values 0 to 191).
 std::vector<std::uint8_t> PcxOf(const std::function<int(int x, int y)>& value);
 
 // The files in a folder, by name.

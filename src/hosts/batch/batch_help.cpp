@@ -54,7 +54,8 @@ std::string BatchHelpText() {
          "DEPTH, by its extension (in any case):\n"
          "  NAME.RDS  a data set: the descriptor and the two plane files it names, beside it.\n"
          "  NAME.PCX  a PCX depth picture, read exactly as Process a PCX File reads it; nothing\n"
-         "            is written beside it.\n"
+         "            is written beside it. A header that is not 320 x 200 of one byte per\n"
+         "            pixel, and values above 15, are reported on standard error.\n"
          "  NAME.jpg  a JPEG depth map (also NAME.jpeg), read as grey, then as a grey PNG.\n"
          "  NAME.png  a PNG depth map. Grey pictures (1, 2, 4, 8 or 16 bits, any alpha ignored):\n"
          "            depth = round(grey x " +

@@ -8,18 +8,19 @@
 
 #include "hosts/batch/batch_options.h"
 #include "hosts/batch/depth_check.h"
-#include "hosts/batch/depth_input.h"
 #include "hosts/batch/depth_field_input.h"
+#include "hosts/batch/depth_input.h"
 #include "hosts/batch/depth_reveal.h"
 #include "hosts/batch/hidden_text.h"
 #include "hosts/batch/input_error.h"
 #include "hosts/batch/installed_samples.h"
 #include "hosts/batch/linked_output.h"
 #include "hosts/batch/linked_render.h"
-#include "hosts/batch/texture_input.h"
 #include "hosts/batch/palette_file_input.h"
+#include "hosts/batch/pcx_layout.h"
 #include "hosts/batch/stereogram_colours.h"
 #include "hosts/batch/stereogram_input.h"
+#include "hosts/batch/texture_input.h"
 #include "hosts/common/frame_png.h"
 #include "hosts/common/program_version.h"
 #include "hosts/common/terminal_text.h"
@@ -60,8 +61,7 @@ std::vector<fs::path> OutputsOf(const BatchOptions& options) {
   const std::vector<std::string>& inputs = options.depth_inputs;
   std::vector<fs::path> outputs;
   if (options.hidden_text && NamesFolder(options.output))
-    throw UsageError("--text makes one picture: give -o OUT.png, not the folder " +
-                     options.output);
+    throw UsageError("--text makes one picture: give -o OUT.png, not the folder " + options.output);
   if (NamesFolder(options.output)) {
     for (const std::string& input : inputs)
       outputs.push_back(fs::path(options.output) /
@@ -95,13 +95,21 @@ std::vector<fs::path> OutputsOf(const BatchOptions& options) {
 
 // False when --verify finds that the shape will not show.
 bool DrawClassic(const std::string& input, const fs::path& output, const BatchOptions& options,
-                 std::ostream& out) {
+                 std::ostream& out, std::ostream& err) {
   const DepthPlanes planes = LoadDepthInput(input);
+  // A PCX picture the import does not read as it is: what was found, and what is drawn.
+  std::string checked = input;
+  if (KindOfDepthInput(input) == DepthInputKind::PcxPicture)
+    if (const std::optional<PcxLayout> layout = ReadPcxLayoutOfFile(input);
+        layout && !layout->AsTheImportReadsIt()) {
+      for (const std::string& line : DescribePcxLayout(*layout)) Report(err, input + ": " + line);
+      if (!layout->LaidOutAsTheImportReadsIt()) checked += " (drawn: " + DrawnPartOf(*layout) + ")";
+    }
   const FrameCopy picture = RenderStereogramPicture(planes, options.settings);
   WriteFramePng(picture.view(), output);
   if (!options.verify) return true;
   const DepthCheck check = CheckStereogram(picture.view(), planes, options.settings.mode);
-  out << ForTerminal(DescribeDepthCheck(input, check)) << '\n';
+  out << ForTerminal(DescribeDepthCheck(checked, check)) << '\n';
   return check.ShapeShows();
 }
 
@@ -110,8 +118,8 @@ void DrawLinked(const DepthField& field, const PictureSize& size, const fs::path
   WriteLinkedPicture(RenderLinkedPicture(field, size, linked, options.settings), output);
 }
 
-void DrawLinkedInput(const std::string& input, const fs::path& output,
-                     const BatchOptions& options, const LinkedSettings& linked) {
+void DrawLinkedInput(const std::string& input, const fs::path& output, const BatchOptions& options,
+                     const LinkedSettings& linked) {
   const LinkedDepthInput depth = LoadLinkedDepthInput(input);
   const PictureSize own = depth.has_own_size
                               ? PictureSize{depth.field.width_px(), depth.field.height_px()}
@@ -170,7 +178,7 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
         DrawHiddenText(outputs[i], options, linked);
       else if (options.method == DrawingMethod::Sirds)
         DrawLinkedInput(input, outputs[i], options, linked);
-      else if (!DrawClassic(input, outputs[i], options, out))
+      else if (!DrawClassic(input, outputs[i], options, out, err))
         ++hidden_shapes;
     } catch (const DeviceError& failure) {
       Report(err, input + ": device error " + std::to_string(failure.number()));
