@@ -17,6 +17,11 @@ constexpr int kDepthLevels = 16;
 constexpr int kRampStep = 4;  // level k shows as red and green 4k
 constexpr int kUpperPlaneLastRow = 100;
 constexpr int kLowerPlaneFirstRow = 100;  // screen row of plane 2 row 0
+// The question under the chooser's frame: light grey on black, row 25 from column 2.
+constexpr int kQuestionColour = 7;
+constexpr int kQuestionBackground = 0;
+constexpr int kQuestionRow = 25;
+constexpr int kQuestionColumn = 2;
 
 bool AsksForPicture(const std::string& answer) {
   return !answer.empty() && AsciiUpper(answer[0]) == 'Y';
@@ -44,8 +49,8 @@ void LoadDataSet(Device& device, DataSet& current, std::int16_t& end_of_file) {
   CutDescription(set.description);
   current = std::move(set);
 
-  device.SetTextColour(7, 0);
-  device.SetTextPosition(25, 2);
+  device.SetTextColour(kQuestionColour, kQuestionBackground);
+  device.SetTextPosition(kQuestionRow, kQuestionColumn);
   const std::string answer = device.ReadKeyboardLine("Display Picture ? ", false);
   if (AsksForPicture(answer)) ShowDataSetPicture(device, current);
 }

@@ -17,6 +17,11 @@ namespace {
 constexpr int kPanelRight = 170;
 constexpr int kPanelBottom = 50;
 constexpr std::size_t kPanelBufferWords = 2247;
+// The panel's two text rows, from its first column: the prompt, then the typed name.
+constexpr int kPromptRow = 1;
+constexpr int kNameRow = 2;
+constexpr int kPanelTextColumn = 1;
+constexpr std::int16_t kBackgroundAttribute = 0;  // shown black under the panel
 constexpr std::string_view kExtension = ".PAL";
 // The most data bytes a memory-image header can announce.
 constexpr std::size_t kLargestMemoryImage = 65535;
@@ -42,15 +47,15 @@ std::vector<std::int16_t> CaptureWholeScreen(Device& device) {
 std::string AskPaletteFileName(Device& device) {
   std::vector<std::int16_t> panel(kPanelBufferWords);
   // The screen only: the panel is light grey on black whatever the stereogram shows.
-  device.SetPaletteEntry(0, 0, 0, 0);
+  device.SetPaletteEntry(kBackgroundAttribute, 0, 0, 0);
   device.SetPaletteEntry(kLightGreyAttribute, kLightGreyLevel, kLightGreyLevel, kLightGreyLevel);
   const std::vector<std::int16_t> whole_screen = CaptureWholeScreen(device);
   device.CaptureBlock(0, 0, kPanelRight, kPanelBottom, panel, 0);
-  device.DrawLine(0, 0, kPanelRight, kPanelBottom, 0, LineShape::FilledBox);
+  device.DrawLine(0, 0, kPanelRight, kPanelBottom, kBackgroundAttribute, LineShape::FilledBox);
   device.SetTextColour(kLightGreyAttribute);
-  device.SetTextPosition(1, 1);
+  device.SetTextPosition(kPromptRow, kPanelTextColumn);
   device.PrintText("Enter Filename :", TextEnding::LineEnd);
-  device.SetTextPosition(2, 1);
+  device.SetTextPosition(kNameRow, kPanelTextColumn);
   const std::string typed = device.ReadKeyboardLine("", true);
   device.DrawBlock(0, 0, panel, 0, BlockAction::BlockReplace);
   device.DrawBlock(0, 0, whole_screen, 0, BlockAction::BlockReplace);
