@@ -6,6 +6,7 @@
 
 #include "app/menu_items.h"
 #include "device/box_drawing.h"
+#include "palette/palette_legend.h"
 #include "palette/palette_schemes.h"
 #include "pattern/pattern_preview.h"
 

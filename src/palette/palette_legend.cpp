@@ -1,5 +1,7 @@
 // The menu palette and the legend printed beside the pattern preview: "Light", a downward arrow
 // and "Dark " at column 46. The viewer's palette table is not touched.
+#include "palette/palette_legend.h"
+
 #include "palette/palette_schemes.h"
 
 namespace dotveil {

@@ -1,5 +1,7 @@
 // The palette rotation of the viewer: every step moves each colour one attribute down, the colour
 // of attribute 0 going round to attribute 15, until a key is pressed.
+#include "palette/palette_rotation.h"
+
 #include <algorithm>
 
 #include "palette/palette_schemes.h"

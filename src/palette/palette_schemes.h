@@ -1,7 +1,6 @@
-// The three built-in palette schemes, the rotation, and the menu palette with its legend.
+// The three built-in palette schemes and the greys of the menu.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 #include "device/device.h"
@@ -10,9 +9,6 @@
 namespace dotveil {
 
 enum class PaletteScheme { Standard = 1, Random = 2, Grey = 3 };
-
-// The pause between two rotation steps, on the host's own timer.
-inline constexpr std::chrono::milliseconds kRotationStepPause{50};
 
 // The greys of the menu's texts and frames: attribute 15 light, attribute 14 dark.
 inline constexpr std::int16_t kLightGreyLevel = 60;
@@ -30,9 +26,5 @@ void ShowPaletteEntry(Device& device, const PaletteTable& table, int entry);
 void ApplyStandardPalette(Device& device, PaletteTable& table);  // scheme 1
 void ApplyRandomPalette(Device& device, PaletteTable& table);    // scheme 2
 void ApplyGreyPalette(Device& device, PaletteTable& table);      // scheme 3
-// Rotates until a key is pressed; that key is consumed. At least one step is made.
-void RotatePalette(Device& device, PaletteTable& table);
-// Sets the menu palette and prints "Light", the arrow and "Dark " at column 46.
-void DrawPaletteLegend(Device& device);
 
 }  // namespace dotveil

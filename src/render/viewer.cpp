@@ -2,6 +2,7 @@
 #include "render/viewer.h"
 
 #include "palette/palette_files.h"
+#include "palette/palette_rotation.h"
 #include "palette/palette_schemes.h"
 
 namespace dotveil {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "palette/palette_legend.h"
 #include "palette/palette_schemes.h"
 #include "support/temp_folder.h"
 #include "support/test_host.h"

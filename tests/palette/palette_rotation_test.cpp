@@ -1,6 +1,7 @@
 // The palette rotation: one attribute down per step, until a key, which is used up.
 #include <gtest/gtest.h>
 
+#include "palette/palette_rotation.h"
 #include "palette/palette_schemes.h"
 #include "support/temp_folder.h"
 #include "support/test_host.h"
