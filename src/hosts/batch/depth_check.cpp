@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "device/rounding.h"
+#include "hosts/batch/depth_recovery.h"
 #include "hosts/batch/stereogram_input.h"
 #include "pattern/pattern_generators.h"
-#include "render/depth_recovery.h"
 #include "render/stereogram_renderer.h"
 
 namespace dotveil {

@@ -1,6 +1,6 @@
 // Depth recovery: rows of a known repeat distance, and the shape check that a full-screen
 // stereogram of a raised square and of a sphere shows the depth picture it was drawn from.
-#include "render/depth_recovery.h"
+#include "hosts/batch/depth_recovery.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "render/render_fixture.h"
 #include "render/stereogram_renderer.h"
-#include "render_fixture.h"
 
 namespace dotveil {
 namespace {

@@ -1,6 +1,6 @@
 // Depth recovery by repeat distance: per row and per candidate depth, which pixels equal the one
 // a repeat distance to their left; a sliding window over those matches picks each point's depth.
-#include "render/depth_recovery.h"
+#include "hosts/batch/depth_recovery.h"
 
 #include <algorithm>
 #include <cstdlib>
