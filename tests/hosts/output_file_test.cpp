@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "hosts/common/frame_png.h"
@@ -43,17 +42,6 @@ Bytes ExpectedPng() {
   TempFolder folder;
   WriteFramePng(kFrame, folder / "expected.png");
   return folder.Read("expected.png");
-}
-
-// The bytes written to the output, read through a pipe by another thread.
-Bytes ReadAll(const fs::path& path) {
-  Bytes bytes;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return bytes;
-  std::uint8_t chunk[4096];
-  for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
-  close(fd);
-  return bytes;
 }
 
 // What is planted at the name the writer once used for its temporary file, "<output>.tmp".
@@ -113,10 +101,15 @@ TEST(OutputFileTest, NamedPipeIsWrittenInPlaceAndStaysAPipe) {
   TempFolder folder;
   const fs::path pipe = folder / "out.png";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  Bytes received;
-  std::thread reader([&] { received = ReadAll(pipe); });
+  // The reading end is opened first, so that the writer finds a reader; the picture fits in the
+  // pipe's buffer.
+  const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
   WriteFramePng(kFrame, pipe);
-  reader.join();
+  Bytes received(4096);
+  const ssize_t got = read(reader, received.data(), received.size());
+  received.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  close(reader);
   EXPECT_EQ(received, ExpectedPng());
   EXPECT_TRUE(fs::is_fifo(fs::symlink_status(pipe)));
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"out.png"}));
