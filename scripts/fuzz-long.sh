@@ -95,13 +95,28 @@ run_chunk() {
   done
 }
 
-# Runs chunks of one target until its CPU time reaches the goal.
+# The least CPU time of any target of this run still short of the goal, from the ledger.
+least_behind() {
+  local least="$goal" target cpu
+  for target in $targets; do
+    read -r cpu _ < <(totals_of "$target")
+    [ "$cpu" -lt "$least" ] && least="$cpu"
+  done
+  echo "$least"
+}
+
+# Runs chunks of one target until its CPU time reaches the goal. A target more than a chunk
+# ahead of the one furthest behind waits, so that the slots go to those behind first.
 run_target() {
   local target="$1" number=0
   while true; do
     local cpu
     read -r cpu _ < <(totals_of "$target")
     [ "$cpu" -ge "$goal" ] && break
+    if [ "$cpu" -gt "$(($(least_behind) + chunk))" ]; then
+      sleep "$rest_seconds"
+      continue
+    fi
     local left=$((goal - cpu))
     number=$((number + 1))
     run_chunk "$target" "$((left < chunk ? left : chunk))" "$(date +%s).$number"

@@ -17,6 +17,7 @@
 #include "hosts/batch/depth_field_input.h"
 #include "hosts/batch/input_error.h"
 #include "hosts/batch/texture_input.h"
+#include "device/file_test_support.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {
@@ -71,30 +72,29 @@ TEST(DepthInputTest, PcxPictureReadsAsTheImportWithNothingWrittenBesideIt) {
   EXPECT_TRUE(FolderListing(temporary.path()).empty());  // the private folder is gone
 }
 
-// The picture is read where it lies: no temporary folder is needed (here TMPDIR names none that
-// exists), and a name the program's own file names could not hold is read all the same.
+// The picture is read where it lies, as far as its points need: a picture of a gigabyte (sparse
+// here: the picture, then zero bytes) is read even where no file may grow past a megabyte, as
+// on a small temporary folder, and a name the program's own file names could not hold is read
+// all the same.
 TEST(DepthInputTest, PcxPictureIsReadInPlace) {
   TempFolder folder;
   const auto value = [](int x, int y) { return (x + 2 * y) % 16; };
   const std::string name = "two words, [one] picture.Pcx";
   folder.Write(name, PcxOf(value));
+  std::filesystem::resize_file(folder / name, std::uintmax_t{1} << 30);
   DepthPicture picture;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) picture.at(x, y) = static_cast<std::int16_t>(value(x, y));
-  const char* saved_tmpdir = std::getenv("TMPDIR");
-  const std::string previous = saved_tmpdir ? saved_tmpdir : "";
-  setenv("TMPDIR", (folder / "no such folder").c_str(), 1);
   std::string failure;
   DepthPlanes planes;
-  try {
-    planes = LoadDepthInput(folder / name);
-  } catch (const InputError& error) {
-    failure = error.what();
+  {
+    const FileSizeLimit small_disk(1 << 20);
+    try {
+      planes = LoadDepthInput(folder / name);
+    } catch (const InputError& error) {
+      failure = error.what();
+    }
   }
-  if (saved_tmpdir)
-    setenv("TMPDIR", previous.c_str(), 1);
-  else
-    unsetenv("TMPDIR");
   ASSERT_EQ(failure, "");
   ExpectSamePlanes(planes, PlanesOfPicture(picture));
   EXPECT_EQ(FolderListing(folder.path()), std::vector<std::string>{name});
