@@ -20,6 +20,31 @@ constexpr double kProgramRows = 480.0;
 constexpr double kRowsPerColourStep = 64.0;
 constexpr int kLargestColour = kPatternColours - 1;
 
+// SplitMix64: a fast stream of well-mixed 64-bit values from any starting state.
+std::uint64_t NextMixed(std::uint64_t& state) {
+  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+  return z ^ (z >> 31);
+}
+
+constexpr double kTwoTo32 = 4294967296.0;
+
+// How far the colours of row y spread, in colour numbers.
+double SpreadRows(int y, int height_px) {
+  return (y * kProgramRows / height_px) / kRowsPerColourStep;
+}
+
+// The colour of one pixel from 64 random bits: two uniform numbers in [0, 1) of 32 bits each.
+std::uint8_t DotColour(std::uint64_t bits, double spread_rows) {
+  const double first = static_cast<double>(bits & 0xFFFFFFFFULL) / kTwoTo32;
+  const double second = static_cast<double>(bits >> 32) / kTwoTo32;
+  // Rounded to the nearest whole number (both values are positive, so + 0.5 and truncation).
+  const int base = static_cast<int>(5.0 * first + 1.5);
+  const int colour = static_cast<int>(base + second * spread_rows + 0.5);
+  return static_cast<std::uint8_t>(std::min(colour, kLargestColour));
+}
+
 class PatternCanvas {
  public:
   PatternCanvas(int width_px, int height_px, std::uint64_t seed)
@@ -31,11 +56,7 @@ class PatternCanvas {
   double Uniform() { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
 
   // A base colour of 1 to 6, spread towards the blues the further down the row lies.
-  std::uint8_t ColourAt(int y) {
-    const double base = std::round(5.0 * Uniform() + 1.0);
-    const double spread = Uniform() * (y * kProgramRows / height_px_) / kRowsPerColourStep;
-    return static_cast<std::uint8_t>(std::min<double>(std::round(base + spread), kLargestColour));
-  }
+  std::uint8_t ColourAt(int y) { return DotColour(random_(), SpreadRows(y, height_px_)); }
 
   void Plot(std::int64_t x, std::int64_t y, std::uint8_t colour) {
     if (x < 0 || y < 0 || x >= width_px_ || y >= height_px_) return;
@@ -72,14 +93,26 @@ class PatternCanvas {
 
 }  // namespace
 
+void DrawDotRow(std::uint64_t seed, int y, int height_px, std::span<std::uint8_t> row) {
+  std::uint64_t state = seed;
+  state = NextMixed(state) ^ static_cast<std::uint64_t>(y);
+  const double spread_rows = SpreadRows(y, height_px);
+  for (std::uint8_t& pixel : row) pixel = DotColour(NextMixed(state), spread_rows);
+}
+
 std::vector<std::uint8_t> DrawDotPattern(DotPattern kind, int width_px, int height_px,
                                          std::uint64_t seed) {
   PatternCanvas canvas(width_px, height_px, seed);
   switch (kind) {
-    case DotPattern::Dots:
+    case DotPattern::Dots: {
+      std::vector<std::uint8_t> dots(static_cast<std::size_t>(width_px) *
+                                     static_cast<std::size_t>(height_px));
+      const auto width = static_cast<std::size_t>(width_px);
       for (int y = 0; y < height_px; ++y)
-        for (int x = 0; x < width_px; ++x) canvas.Plot(x, y, canvas.ColourAt(y));
-      break;
+        DrawDotRow(seed, y, height_px,
+                   std::span(dots).subspan(static_cast<std::size_t>(y) * width, width));
+      return dots;
+    }
     case DotPattern::Circles:
       for (int i = canvas.ElementsAt(kCirclesPerPixel); i > 0; --i) {
         const auto circle = canvas.NextElement();

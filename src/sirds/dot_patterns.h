@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace dotveil {
@@ -17,5 +18,9 @@ enum class DotPattern { Dots, Circles, Squares };
 // width_px x height_px colour numbers, row by row; the same seed gives the same pattern.
 std::vector<std::uint8_t> DrawDotPattern(DotPattern kind, int width_px, int height_px,
                                          std::uint64_t seed);
+
+// Row y of the dots pattern of a picture height_px high, on its own: each row draws from its own
+// random stream, so rows can be drawn in any order, on any thread, and come out the same.
+void DrawDotRow(std::uint64_t seed, int y, int height_px, std::span<std::uint8_t> row);
 
 }  // namespace dotveil

@@ -1,25 +1,70 @@
 #include "sirds/row_links.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <numeric>
 
 namespace dotveil {
 
+namespace {
+
+constexpr double kBelowFarPlane = -1.0;
+
+}  // namespace
+
 RowLinker::RowLinker(int width_px, const StereoGeometry& geometry)
     : width_px_(width_px),
       geometry_(geometry),
+      // A line of sight from depth 0 reaches the near plane mu E / 4 pixels from its point.
+      reach_(static_cast<int>(
+                 std::ceil(geometry.depth_of_field() * geometry.eye_separation_px() / 4.0)) +
+             1),
       drawn_(static_cast<std::size_t>(width_px)),
+      nearest_(static_cast<std::size_t>(width_px)),
       same_(static_cast<std::size_t>(width_px)) {}
 
-bool RowLinker::SeenByBothEyes(std::span<const double> drawn, int x) const {
+void RowLinker::FindNearestAround() {
+  // The largest value of every window of 2 reach + 1 depths, by blocks of the window's length
+  // (van Herk and Gil-Werman): each window spans the end of one block and the start of the next,
+  // so it is the larger of a suffix maximum and a prefix maximum. The row is padded with depths
+  // below the far plane.
+  const int window = 2 * reach_ + 1;
+  const int padded = width_px_ + 2 * reach_;
+  const int blocks = (padded + window - 1) / window;
+  const auto length = static_cast<std::size_t>(blocks) * static_cast<std::size_t>(window);
+  block_prefix_.assign(length, kBelowFarPlane);
+  block_suffix_.assign(length, kBelowFarPlane);
+  const auto at = [&](std::size_t i) {
+    const std::ptrdiff_t x = static_cast<std::ptrdiff_t>(i) - reach_;
+    return x >= 0 && x < width_px_ ? drawn_[static_cast<std::size_t>(x)] : kBelowFarPlane;
+  };
+  const auto w = static_cast<std::size_t>(window);
+  for (std::size_t start = 0; start < length; start += w) {
+    block_prefix_[start] = at(start);
+    for (std::size_t i = start + 1; i < start + w; ++i)
+      block_prefix_[i] = std::max(block_prefix_[i - 1], at(i));
+    block_suffix_[start + w - 1] = at(start + w - 1);
+    for (std::size_t i = start + w - 1; i-- > start;)
+      block_suffix_[i] = std::max(block_suffix_[i + 1], at(i));
+  }
+  // Pixel x's window is padded positions x..x + 2 reach.
+  for (std::size_t x = 0; x < static_cast<std::size_t>(width_px_); ++x)
+    nearest_[x] = std::max(block_suffix_[x], block_prefix_[x + w - 1]);
+}
+
+bool RowLinker::SeenByBothEyes(int x) const {
   const double mu = geometry_.depth_of_field();
-  const double z = drawn[static_cast<std::size_t>(x)];
-  // The lines of sight rise by this much depth for every pixel they move away from x.
+  const double z = drawn_[static_cast<std::size_t>(x)];
+  const double nearest = nearest_[static_cast<std::size_t>(x)];
+  // The lines of sight rise by this much depth for every pixel they move away from x; once they
+  // pass the nearest depth around, nothing can cross them.
   const double rise = 2.0 * (2.0 - mu * z) / (mu * geometry_.eye_separation_px());
-  const int width = static_cast<int>(drawn.size());
   for (int t = 1;; ++t) {
     const double zt = z + rise * t;
-    if (zt >= 1.0 || x - t < 0 || x + t >= width) return true;
-    if (drawn[static_cast<std::size_t>(x - t)] >= zt || drawn[static_cast<std::size_t>(x + t)] >= zt)
+    if (zt >= 1.0 || zt > nearest || x - t < 0 || x + t >= width_px_) return true;
+    if (drawn_[static_cast<std::size_t>(x - t)] >= zt ||
+        drawn_[static_cast<std::size_t>(x + t)] >= zt)
       return false;
   }
 }
@@ -42,12 +87,13 @@ std::span<const int> RowLinker::Link(std::span<const double> depths, int y) {
   std::iota(same_.begin(), same_.end(), 0);
   for (int x = 0; x < width_px_; ++x)
     drawn_[static_cast<std::size_t>(x)] = geometry_.DrawnDepth(depths[static_cast<std::size_t>(x)]);
+  FindNearestAround();
   for (int x = 0; x < width_px_; ++x) {
     const int s = geometry_.SeparationAtDrawnDepth(drawn_[static_cast<std::size_t>(x)]);
     const int left = x - (s + (s & y & 1)) / 2;
     const int right = left + s;
     if (s < 1 || left < 0 || right >= width_px_) continue;
-    if (!SeenByBothEyes(drawn_, x)) continue;
+    if (!SeenByBothEyes(x)) continue;
     Join(left, right);
   }
   return same_;

@@ -23,16 +23,22 @@ class RowLinker {
   // right, or x itself. Valid until the next call.
   std::span<const int> Link(std::span<const double> depths, int y);
 
-  // Whether the point at x, at the drawn depth of drawn[x], is seen by both eyes: no nearer
-  // surface crosses either line of sight between the picture and the point.
-  bool SeenByBothEyes(std::span<const double> drawn, int x) const;
 
  private:
+  // Whether the point at x of the row's drawn depths is seen by both eyes: no nearer surface
+  // crosses either line of sight between the picture and the point.
+  bool SeenByBothEyes(int x) const;
+  // nearest_[x]: the largest drawn depth within reach of x's lines of sight, x - reach..x + reach.
+  void FindNearestAround();
   void Join(int left, int right);
 
   int width_px_;
   StereoGeometry geometry_;
+  int reach_;                  // the farthest a line of sight passes from its point, in pixels
   std::vector<double> drawn_;  // the row's depths as drawn (turned round for crossed eyes)
+  std::vector<double> nearest_;
+  std::vector<double> block_prefix_;  // scratch of FindNearestAround
+  std::vector<double> block_suffix_;
   std::vector<int> same_;
 };
 

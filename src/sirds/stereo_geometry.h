@@ -5,6 +5,8 @@
 // viewer sees near as far: their stereogram is the wall-eyed one of the depth 1 - z.
 #pragma once
 
+#include <cmath>
+
 namespace dotveil {
 
 inline constexpr double kDefaultDpi = 100.0;
@@ -40,8 +42,14 @@ class StereoGeometry {
   // s(z), rounded to the nearest pixel (halfway down).
   int Separation(double z) const { return SeparationAtDrawnDepth(DrawnDepth(z)); }
   // The same for a depth as drawn (already turned round for crossed eyes).
-  double ExactSeparationAtDrawnDepth(double drawn_z) const;
-  int SeparationAtDrawnDepth(double drawn_z) const;
+  double ExactSeparationAtDrawnDepth(double drawn_z) const {
+    const double mu_z = depth_of_field_ * drawn_z;
+    return (1.0 - mu_z) * eye_separation_px_ / (2.0 - mu_z);
+  }
+  int SeparationAtDrawnDepth(double drawn_z) const {
+    return static_cast<int>(
+        std::floor(ExactSeparationAtDrawnDepth(drawn_z) + 0.5 - kHalfwayTolerance));
+  }
   // The map's depth z whose exact separation is s; s between the near and the far separation
   // gives z in [0, 1], others lie outside it.
   double DepthOfSeparation(double separation_px) const;

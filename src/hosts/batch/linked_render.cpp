@@ -85,7 +85,12 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
   const int factor = settings.oversampling;
   const StereoGeometry drawn_geometry(geometry.eye_separation_px() * factor,
                                       geometry.depth_of_field(), geometry.cross_eyed());
-  const DepthField scaled = ScaleDepthField(field, size.width_px * factor, size.height_px);
+  // A field of the picture's size is drawn as it is, without a copy.
+  const bool same_size = field.width_px() == size.width_px * factor &&
+                         field.height_px() == size.height_px;
+  const DepthField resized =
+      same_size ? DepthField() : ScaleDepthField(field, size.width_px * factor, size.height_px);
+  const DepthField& scaled = same_size ? field : resized;
   const int separation = geometry.FarSeparation();
   LinkedPicture picture{size.width_px, size.height_px, {}, {}, std::nullopt};
 
@@ -100,13 +105,29 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
     picture.true_colour = Averaged(drawn, size, factor, [](const Rgb8& colour) { return colour; });
   } else {
     picture.palette = ChosenPatternPalette(pattern, settings.seed);
-    const std::vector<std::uint8_t> dots =
-        DrawDotPattern(DotPatternOf(pattern.pattern_kind), size.width_px, size.height_px,
-                       settings.seed);
+    const DotPattern kind = DotPatternOf(pattern.pattern_kind);
+    // Dots are drawn row by row as the rows are linked; circles and squares cross rows, so they
+    // are drawn whole first.
+    const std::vector<std::uint8_t> elements =
+        kind == DotPattern::Dots
+            ? std::vector<std::uint8_t>()
+            : DrawDotPattern(kind, size.width_px, size.height_px, settings.seed);
     const auto width = static_cast<std::size_t>(size.width_px);
-    const FreshRow<std::uint8_t> fresh = [&dots, width, factor](int y,
-                                                                std::span<std::uint8_t> row) {
-      const std::uint8_t* pattern_row = dots.data() + static_cast<std::size_t>(y) * width;
+    const std::uint64_t seed = settings.seed;
+    const int height = size.height_px;
+    const FreshRow<std::uint8_t> fresh = [&elements, kind, seed, height, width, factor](
+                                             int y, std::span<std::uint8_t> row) {
+      if (factor == 1 && kind == DotPattern::Dots) {
+        DrawDotRow(seed, y, height, row);
+        return;
+      }
+      std::vector<std::uint8_t> dots;
+      const std::uint8_t* pattern_row = elements.data() + static_cast<std::size_t>(y) * width;
+      if (kind == DotPattern::Dots) {
+        dots.resize(width);
+        DrawDotRow(seed, y, height, dots);
+        pattern_row = dots.data();
+      }
       for (std::size_t x = 0; x < row.size(); ++x)
         row[x] = pattern_row[x / static_cast<std::size_t>(factor)];
     };
