@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "hosts/batch/depth_input.h"
 #include "hosts/batch/input_error.h"
@@ -19,7 +20,21 @@ double Luminance(double red, double green, double blue) {
   return kRedLuminance * red + kGreenLuminance * green + kBlueLuminance * blue;
 }
 
+// Grey maps, the common case, through a table of their levels' depths.
+DepthField FieldOfGreyPng(const PngPicture& map) {
+  DepthField field(map.width_px, map.height_px);
+  std::vector<double> depth_of(static_cast<std::size_t>(map.MaxSample()) + 1);
+  for (std::size_t level = 0; level < depth_of.size(); ++level)
+    depth_of[level] = static_cast<double>(level) / map.MaxSample();
+  for (int y = 0; y < map.height_px; ++y)
+    for (int x = 0; x < map.width_px; ++x)
+      field.at(x, y) = depth_of[static_cast<std::size_t>(map.Sample(x, y, 0))];
+  return field;
+}
+
 DepthField FieldOfPng(const PngPicture& map) {
+  if (map.colours == PngColours::Grey || map.colours == PngColours::GreyAlpha)
+    return FieldOfGreyPng(map);
   DepthField field(map.width_px, map.height_px);
   const double largest = map.MaxSample();
   for (int y = 0; y < map.height_px; ++y)
@@ -28,8 +43,7 @@ DepthField FieldOfPng(const PngPicture& map) {
       switch (map.colours) {
         case PngColours::Grey:
         case PngColours::GreyAlpha:
-          depth = map.Sample(x, y, 0) / largest;
-          break;
+          break;  // read by FieldOfGreyPng
         case PngColours::Rgb:
         case PngColours::RgbAlpha:
           depth = Luminance(map.Sample(x, y, 0), map.Sample(x, y, 1), map.Sample(x, y, 2)) /
