@@ -1,16 +1,15 @@
 #include "sirds/linked_drawing.h"
 
-#include <algorithm>
-#include <thread>
 #include <vector>
 
+#include "sirds/row_bands.h"
 #include "sirds/row_links.h"
 
 namespace dotveil {
 
 namespace {
 
-// Below this many pixels per thread, starting a thread costs more than it saves.
+// Below this many pixels, starting threads costs more than it saves.
 constexpr std::size_t kPixelsPerThread = 200'000;
 
 template <class Pixel>
@@ -28,32 +27,23 @@ void DrawRows(const DepthField& depth, const StereoGeometry& geometry,
 
 }  // namespace
 
-int ThreadsWorthFor(std::size_t pixels) {
-  const auto cores = static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()));
-  return static_cast<int>(std::clamp<std::size_t>(pixels / kPixelsPerThread, 1, cores));
+unsigned ThreadsWorthFor(std::size_t pixels) {
+  // 0 stands for every core the process may use.
+  return pixels < kPixelsPerThread ? 1u : 0u;
 }
 
 template <class Pixel>
 void DrawLinkedStereogram(const DepthField& depth, const StereoGeometry& geometry,
-                          const FreshRow<Pixel>& fresh, std::span<Pixel> out, int threads) {
-  const int rows = depth.height_px();
-  const int bands = std::clamp(threads, 1, std::max(1, rows));
-  if (bands == 1) {
-    DrawRows(depth, geometry, fresh, out, 0, rows);
-    return;
-  }
-  std::vector<std::jthread> workers;
-  for (int band = 0; band < bands; ++band) {
-    const int first = rows * band / bands;
-    const int end = rows * (band + 1) / bands;
-    workers.emplace_back([&, first, end] { DrawRows(depth, geometry, fresh, out, first, end); });
-  }
+                          const FreshRow<Pixel>& fresh, std::span<Pixel> out, unsigned threads) {
+  ForEachRowBand(
+      depth.height_px(),
+      [&](int first, int end) { DrawRows(depth, geometry, fresh, out, first, end); }, threads);
 }
 
 template void DrawLinkedStereogram<std::uint8_t>(const DepthField&, const StereoGeometry&,
                                                  const FreshRow<std::uint8_t>&,
-                                                 std::span<std::uint8_t>, int);
+                                                 std::span<std::uint8_t>, unsigned);
 template void DrawLinkedStereogram<Rgb8>(const DepthField&, const StereoGeometry&,
-                                         const FreshRow<Rgb8>&, std::span<Rgb8>, int);
+                                         const FreshRow<Rgb8>&, std::span<Rgb8>, unsigned);
 
 }  // namespace dotveil

@@ -24,19 +24,20 @@ struct Rgb8 {
 template <class Pixel>
 using FreshRow = std::function<void(int y, std::span<Pixel> row)>;
 
-// The threads a picture of this many pixels is worth: one for small pictures, up to the
-// machine's cores for large ones.
-int ThreadsWorthFor(std::size_t pixels);
+// The threads a picture of this many pixels is worth: one for small pictures, 0 (every core the
+// process may use) for large ones.
+unsigned ThreadsWorthFor(std::size_t pixels);
 
-// Draws the stereogram of the field into out (width x height pixels, row by row).
+// Draws the stereogram of the field into out (width x height pixels, row by row), on up to
+// threads threads (0: every core the process may use; see row_bands.h).
 template <class Pixel>
 void DrawLinkedStereogram(const DepthField& depth, const StereoGeometry& geometry,
-                          const FreshRow<Pixel>& fresh, std::span<Pixel> out, int threads);
+                          const FreshRow<Pixel>& fresh, std::span<Pixel> out, unsigned threads);
 
 extern template void DrawLinkedStereogram<std::uint8_t>(const DepthField&, const StereoGeometry&,
                                                         const FreshRow<std::uint8_t>&,
-                                                        std::span<std::uint8_t>, int);
+                                                        std::span<std::uint8_t>, unsigned);
 extern template void DrawLinkedStereogram<Rgb8>(const DepthField&, const StereoGeometry&,
-                                                const FreshRow<Rgb8>&, std::span<Rgb8>, int);
+                                                const FreshRow<Rgb8>&, std::span<Rgb8>, unsigned);
 
 }  // namespace dotveil

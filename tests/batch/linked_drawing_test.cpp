@@ -72,18 +72,6 @@ ViewGeometry ViewOf(const std::vector<std::string>& options) {
   return view;
 }
 
-// A texture of random colours wider than any picture drawn with it, so that two pixels are equal
-// only where the drawing made them so.
-void WriteNoiseTexture(const fs::path& path) {
-  constexpr int kWidth = 1024, kHeight = 64;
-  std::mt19937 random(11);
-  std::vector<int> samples(kWidth * kHeight * 3);
-  for (int& sample : samples) sample = static_cast<int>(random() % 256);
-  WritePng(path, {kWidth, kHeight, PNG_COLOR_TYPE_RGB, 8, false, 0, [samples](int x, int y, int c) {
-                    return samples[static_cast<std::size_t>((y * kWidth + x) * 3 + c)];
-                  }});
-}
-
 // Draws the case's map with extra options; the picture read back.
 PictureKeys Draw(const MapCase& map, const TempFolder& folder, const std::vector<std::string>& extra) {
   std::vector<std::string> arguments = {"-o", (folder / "out.png").string(), "--seed", "7"};

@@ -1,7 +1,11 @@
 #include "batch/linked_fixture.h"
 
-#include <cmath>
+#include <png.h>
 
+#include <cmath>
+#include <random>
+
+#include "batch/png_fixture.h"
 #include "hosts/batch/png_picture.h"
 
 namespace dotveil::testing {
@@ -42,6 +46,16 @@ PictureKeys ReadPictureKeys(const std::filesystem::path& png) {
       keys.keys.push_back(key);
     }
   return keys;
+}
+
+void WriteNoiseTexture(const std::filesystem::path& path) {
+  constexpr int kWidth = 1024, kHeight = 64;
+  std::mt19937 random(11);
+  std::vector<int> samples(kWidth * kHeight * 3);
+  for (int& sample : samples) sample = static_cast<int>(random() % 256);
+  WritePng(path, {kWidth, kHeight, PNG_COLOR_TYPE_RGB, 8, false, 0, [samples](int x, int y, int c) {
+                    return samples[static_cast<std::size_t>((y * kWidth + x) * 3 + c)];
+                  }});
 }
 
 int DecodedSeparation(const PictureKeys& picture, int x, int y, int smallest, int largest,

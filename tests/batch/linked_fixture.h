@@ -49,6 +49,10 @@ struct PictureKeys {
 };
 PictureKeys ReadPictureKeys(const std::filesystem::path& png);
 
+// A PNG texture of random colours wider than any picture drawn with it, so that two pixels of a
+// picture drawn with it are equal only where the drawing made them so.
+void WriteNoiseTexture(const std::filesystem::path& path);
+
 // The separation seen at (x, y): the smallest distance d in [smallest, largest] at which the
 // window pixels x..x+window-1 equal those d to the right; 0 when none does.
 int DecodedSeparation(const PictureKeys& picture, int x, int y, int smallest, int largest,
