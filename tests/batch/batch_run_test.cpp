@@ -149,7 +149,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "\"+640x480\" is not a size WIDTHxHEIGHT of 1 to 16384 pixels each for --size"},
         UsageCase{"size_too_many_pixels",
                   {"@MAP.png", "-o", "@o.png", "--method", "sirds", "--size", "16384x16384"},
-                  "--size 16384x16384 is larger than 67108864 pixels"},
+                  "--size 16384x16384 is larger than 33554432 pixels"},
+        UsageCase{"size_oversampled_too_many_pixels",
+                  {"@MAP.png", "-o", "@o.png", "--method", "sirds", "--size", "8000x1000",
+                   "--oversample", "5"},
+                  "--size 8000x1000 oversampled 5 times is larger than 33554432 pixels"},
         UsageCase{"size_narrower_than_the_eyes",
                   {"@MAP.png", "-o", "@o.png", "--method", "sirds", "--size", "125x400"},
                   "--size 125x400 is not wider than the far plane's separation of 125 pixels: give "

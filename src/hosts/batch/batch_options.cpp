@@ -240,8 +240,21 @@ PictureSize PictureSizeOf(const std::string& text) {
 LinkedSettings LinkedSettingsOf(const OptionValues& values, StereoGeometry geometry) {
   LinkedSettings linked;
   linked.geometry = geometry;
+  if (values.oversample) {
+    const std::optional<int> factor = WholeNumberOf<int>(*values.oversample, 1, kMaxOversampling);
+    if (!factor)
+      throw UsageError("\"" + *values.oversample + "\" is not a whole number from 1 to " +
+                       std::to_string(kMaxOversampling) + " for --oversample");
+    linked.oversampling = *factor;
+  }
   if (values.size) {
     linked.size = PictureSizeOf(*values.size);
+    if (linked.oversampling > 1 &&
+        static_cast<std::int64_t>(linked.size->width_px) * linked.size->height_px *
+                linked.oversampling >
+            kMaxPicturePixels)
+      throw UsageError("--size " + *values.size + " oversampled " + *values.oversample +
+                       " times is larger than " + std::to_string(kMaxPicturePixels) + " pixels");
     if (linked.size->width_px <= geometry.FarSeparation())
       throw UsageError("--size " + *values.size + " is not wider than the far plane's separation of " +
                        std::to_string(geometry.FarSeparation()) +
@@ -256,13 +269,6 @@ LinkedSettings LinkedSettingsOf(const OptionValues& values, StereoGeometry geome
     linked.seed = *seed;
   } else {
     linked.seed = (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}();
-  }
-  if (values.oversample) {
-    const std::optional<int> factor = WholeNumberOf<int>(*values.oversample, 1, kMaxOversampling);
-    if (!factor)
-      throw UsageError("\"" + *values.oversample + "\" is not a whole number from 1 to " +
-                       std::to_string(kMaxOversampling) + " for --oversample");
-    linked.oversampling = *factor;
   }
   linked.guides = values.guides;
   return linked;

@@ -47,7 +47,6 @@ enum class DrawingMethod { Classic, Sirds };
 inline constexpr double kMaxDpi = 10000.0;
 inline constexpr double kMaxEyeSeparationInches = 100.0;
 inline constexpr int kMaxPictureSidePx = 16384;
-inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 26;
 inline constexpr int kMaxOversampling = 8;
 
 struct BatchOptions {

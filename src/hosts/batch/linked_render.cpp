@@ -83,6 +83,12 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
                      std::to_string(geometry.FarSeparation()) +
                      " pixels: give a wider --size, or a smaller --dpi or --eyesep");
   const int factor = settings.oversampling;
+  if (static_cast<std::int64_t>(size.width_px) * factor * size.height_px > kMaxPicturePixels)
+    throw InputError("the picture of " + std::to_string(size.width_px) + " x " +
+                     std::to_string(size.height_px) + " pixels" +
+                     (factor > 1 ? " oversampled " + std::to_string(factor) + " times" : "") +
+                     " is larger than the " + std::to_string(kMaxPicturePixels) +
+                     " pixels that can be drawn: give a smaller --size");
   const StereoGeometry drawn_geometry(geometry.eye_separation_px() * factor,
                                       geometry.depth_of_field(), geometry.cross_eyed());
   // A field of the picture's size is drawn as it is, without a copy.

@@ -15,6 +15,10 @@
 
 namespace dotveil {
 
+// The most pixels a picture is drawn with, oversampled pixels counted one by one: about 400 MB
+// of working memory.
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 25;
+
 struct PictureSize {
   int width_px = 0;
   int height_px = 0;
