@@ -82,8 +82,10 @@ std::set<std::string> MakeEntries(const fs::path& folder, const std::vector<Plan
     const std::string content = "entry " + std::to_string(number++);
     switch (entry.kind) {
       case EntryKind::File: {
-        std::ofstream(path, std::ios::binary) << content;
-        if (IsListable(entry.name)) reachable.insert(content);
+        // A name the system cannot hold (longer than it allows) makes no entry at all.
+        std::ofstream file(path, std::ios::binary);
+        file << content;
+        if (file && IsListable(entry.name)) reachable.insert(content);
         break;
       }
       case EntryKind::LinkWithin: {
