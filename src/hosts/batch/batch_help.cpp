@@ -34,7 +34,7 @@ std::string BatchHelpText() {
       std::to_string(kDefaultLinkedWidthPx) + " x " + std::to_string(kDefaultLinkedHeightPx);
   return "Usage:\n"
          "  dotveil-render DEPTH... -o OUT [--pattern dots|circles|squares] [--mode full|preview]\n"
-         "                 [--palette 1|2|3|FILE.PAL] [--clock HH:MM:SS.hh] [--verify]\n"
+         "                 [--palette 1|2|3|FILE.PAL] [--clock HH:MM:SS.hh] [--verify] [-j N]\n"
          "  dotveil-render DEPTH... -o OUT --method sirds [--dpi N] [--eyesep INCHES]\n"
          "                 [--depth FRACTION] [--cross-eyed] [--size WxH] [--guides]\n"
          "                 [--pattern KIND] [--palette P] [--texture FILE.png] [--seed N]\n"
@@ -92,6 +92,8 @@ std::string BatchHelpText() {
          "                     bit, as the program drawing at that time. Default: the real time\n"
          "  --verify           after drawing, decode the depth back out of the picture and tell\n"
          "                     how much of it is recovered (below)\n"
+         "  -j N, --jobs N     draw N inputs at once (default: one per processor core); the\n"
+         "                     pictures, messages and exit status are the same for every N\n"
          "  --method M         classic (the default): the program's own drawing, as above;\n"
          "                     sirds: the linked drawing with hidden-surface removal (below)\n"
          "  --check STEREOGRAM.png DEPTH\n"

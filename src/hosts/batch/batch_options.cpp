@@ -17,6 +17,8 @@ namespace dotveil {
 namespace {
 
 constexpr std::string_view kEndOfOptions = "--";
+// Inputs drawn at once: each holds a screen and its picture, about a megabyte.
+constexpr int kMaxJobs = 1024;
 
 struct OptionValues {
   std::optional<std::string> output;
@@ -35,6 +37,7 @@ struct OptionValues {
   std::optional<std::string> texture;
   std::optional<std::string> text;
   std::optional<std::string> oversample;
+  std::optional<std::string> jobs;
   bool verify = false;
   bool cross_eyed = false;
   bool guides = false;
@@ -65,6 +68,7 @@ std::optional<std::string>* ValueSlot(OptionValues& values, std::string_view nam
   if (name == "--texture") return &values.texture;
   if (name == "--text") return &values.text;
   if (name == "--oversample") return &values.oversample;
+  if (name == "-j" || name == "--jobs") return &values.jobs;
   return nullptr;
 }
 
@@ -154,7 +158,7 @@ bool HasRenderOptions(const OptionValues& values) {
   return values.output || values.pattern || values.mode || values.palette || values.clock ||
          values.verify || values.method || values.dpi || values.eyesep || values.depth ||
          values.cross_eyed || values.size || values.seed || values.texture || values.text ||
-         values.oversample || values.guides;
+         values.oversample || values.guides || values.jobs;
 }
 
 DrawingMethod DrawingMethodOf(const std::string& name) {
@@ -220,6 +224,15 @@ std::optional<Whole> WholeNumberOf(std::string_view text, Whole low, Whole high)
   return value;
 }
 
+// A whole number from 1 to most for the option name; UsageError for anything else.
+int CountOf(const std::string& name, const std::string& text, int most) {
+  const std::optional<int> count = WholeNumberOf<int>(text, 1, most);
+  if (!count)
+    throw UsageError("\"" + text + "\" is not a whole number from 1 to " + std::to_string(most) +
+                     " for " + name);
+  return *count;
+}
+
 PictureSize PictureSizeOf(const std::string& text) {
   const std::size_t by = text.find('x');
   const std::optional<int> width =
@@ -240,13 +253,8 @@ PictureSize PictureSizeOf(const std::string& text) {
 LinkedSettings LinkedSettingsOf(const OptionValues& values, StereoGeometry geometry) {
   LinkedSettings linked;
   linked.geometry = geometry;
-  if (values.oversample) {
-    const std::optional<int> factor = WholeNumberOf<int>(*values.oversample, 1, kMaxOversampling);
-    if (!factor)
-      throw UsageError("\"" + *values.oversample + "\" is not a whole number from 1 to " +
-                       std::to_string(kMaxOversampling) + " for --oversample");
-    linked.oversampling = *factor;
-  }
+  if (values.oversample)
+    linked.oversampling = CountOf("--oversample", *values.oversample, kMaxOversampling);
   if (values.size) {
     linked.size = PictureSizeOf(*values.size);
     if (linked.oversampling > 1 &&
@@ -302,7 +310,8 @@ BatchOptions RevealOptionsOf(const OptionValues& values) {
   const std::pair<bool, const char*> drawing[] = {
       {values.pattern.has_value(), "--pattern"}, {values.mode.has_value(), "--mode"},
       {values.palette.has_value(), "--palette"}, {values.clock.has_value(), "--clock"},
-      {values.method.has_value(), "--method"},   {values.verify, "--verify"}};
+      {values.method.has_value(), "--method"},   {values.verify, "--verify"},
+      {values.jobs.has_value(), "-j"}};
   for (const auto& [given, name] : drawing)
     if (given)
       throw UsageError(std::string(name) +
@@ -377,6 +386,7 @@ BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
       throw UsageError("\"" + *values.clock + "\" is not a time HH:MM:SS.hh for --clock");
   }
   options.verify = values.verify;
+  if (values.jobs) options.jobs = static_cast<unsigned>(CountOf("-j", *values.jobs, kMaxJobs));
   return options;
 }
 

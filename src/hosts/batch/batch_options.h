@@ -61,6 +61,7 @@ struct BatchOptions {
   std::optional<std::filesystem::path> texture;
   std::optional<std::string> hidden_text;  // --text, drawn instead of depth inputs
   bool verify = false;
+  unsigned jobs = 0;  // -j: how many inputs are drawn at once; 0: one per usable core
 };
 
 // Throws UsageError.

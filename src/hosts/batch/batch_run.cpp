@@ -4,7 +4,7 @@
 
 #include <cctype>
 #include <filesystem>
-#include <map>
+#include <sstream>
 
 #include "hosts/batch/batch_options.h"
 #include "hosts/batch/depth_check.h"
@@ -13,7 +13,9 @@
 #include "hosts/batch/depth_reveal.h"
 #include "hosts/batch/hidden_text.h"
 #include "hosts/batch/input_error.h"
+#include "hosts/batch/file_identity.h"
 #include "hosts/batch/installed_samples.h"
+#include "hosts/batch/ordered_jobs.h"
 #include "hosts/batch/linked_output.h"
 #include "hosts/batch/linked_render.h"
 #include "hosts/batch/palette_file_input.h"
@@ -76,19 +78,23 @@ std::vector<fs::path> OutputsOf(const BatchOptions& options) {
                        " is not a .png name: the pictures are written as PNG");
     outputs.emplace_back(options.output);
   }
-  std::map<fs::path, std::size_t> first_input_of;
+  // Every name made canonical once, every look-up in a hash table: linear in the inputs.
+  FileIdentities sources;  // tags: the inputs' indices, then the palette file, the texture
+  for (std::size_t i = 0; i < inputs.size(); ++i) sources.Add(inputs[i], i);
+  const std::size_t palette_tag = inputs.size(), texture_tag = inputs.size() + 1;
+  if (options.settings.palette_file) sources.Add(*options.settings.palette_file, palette_tag);
+  if (options.texture) sources.Add(*options.texture, texture_tag);
+  FileIdentities written;  // tags: the outputs' indices
   for (std::size_t i = 0; i < outputs.size(); ++i) {
-    const auto [at, added] = first_input_of.emplace(outputs[i].lexically_normal(), i);
-    if (!added)
-      throw UsageError(inputs[at->second] + " and " + inputs[i] + " would both be written to " +
+    if (const std::optional<std::size_t> first = written.FindOrAdd(outputs[i], i))
+      throw UsageError(inputs[*first] + " and " + inputs[i] + " would both be written to " +
                        outputs[i].string());
-    for (const std::string& input : inputs)
-      if (SameFile(outputs[i], input))
-        throw UsageError("the output " + outputs[i].string() + " would replace the input " + input);
-    if (options.settings.palette_file && SameFile(outputs[i], *options.settings.palette_file))
-      throw UsageError("the output " + outputs[i].string() + " would replace the palette file");
-    if (options.texture && SameFile(outputs[i], *options.texture))
-      throw UsageError("the output " + outputs[i].string() + " would replace the texture");
+    const std::optional<std::size_t> source = sources.Find(outputs[i]);
+    if (!source) continue;
+    const std::string replaced = *source == palette_tag   ? "the palette file"
+                                 : *source == texture_tag ? "the texture"
+                                                          : "the input " + inputs[*source];
+    throw UsageError("the output " + outputs[i].string() + " would replace " + replaced);
   }
   return outputs;
 }
@@ -166,29 +172,49 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
   const std::vector<std::string> inputs =
       options.hidden_text ? std::vector<std::string>{"--text"} : options.depth_inputs;
   const std::size_t count = inputs.size();
-  int failures = 0;
-  int hidden_shapes = 0;
-  for (std::size_t i = 0; i < count; ++i) {
+  // Each input is drawn on its own, whatever its method, into its own messages; the messages
+  // are printed in the inputs' order.
+  struct InputOutcome {
+    std::string err_text;
+    std::string out_text;
+    bool failed = false;
+    bool shape_hidden = false;
+  };
+  const auto draw = [&](std::size_t i) {
     const std::string& input = inputs[i];
+    InputOutcome outcome;
+    std::ostringstream err_text, out_text;
     if (count > 1)
-      err << '[' << i + 1 << '/' << count << "] " << ForTerminal(input) << " -> "
-          << ForTerminal(outputs[i].string()) << '\n';
+      err_text << '[' << i + 1 << '/' << count << "] " << ForTerminal(input) << " -> "
+               << ForTerminal(outputs[i].string()) << '\n';
     try {
       if (options.hidden_text)
         DrawHiddenText(outputs[i], options, linked);
       else if (options.method == DrawingMethod::Sirds)
         DrawLinkedInput(input, outputs[i], options, linked);
-      else if (!DrawClassic(input, outputs[i], options, out, err))
-        ++hidden_shapes;
+      else
+        outcome.shape_hidden = !DrawClassic(input, outputs[i], options, out_text, err_text);
     } catch (const DeviceError& failure) {
-      Report(err, input + ": device error " + std::to_string(failure.number()));
-      ++failures;
+      Report(err_text, input + ": device error " + std::to_string(failure.number()));
+      outcome.failed = true;
     } catch (const std::runtime_error& failure) {
       // InputError says what is wrong with the input, WriteFramePng what kept the picture.
-      Report(err, input + ": " + failure.what());
-      ++failures;
+      Report(err_text, input + ": " + failure.what());
+      outcome.failed = true;
     }
-  }
+    outcome.err_text = err_text.str();
+    outcome.out_text = out_text.str();
+    return outcome;
+  };
+  int failures = 0;
+  int hidden_shapes = 0;
+  const unsigned jobs = options.jobs ? options.jobs : UsableCores();
+  RunInOrder<InputOutcome>(count, jobs, draw, [&](std::size_t, InputOutcome&& outcome) {
+    err << outcome.err_text << std::flush;
+    out << outcome.out_text << std::flush;
+    failures += outcome.failed ? 1 : 0;
+    hidden_shapes += outcome.shape_hidden ? 1 : 0;
+  });
   if (failures) return kExitSomeFailed;
   return hidden_shapes ? kExitShapeHidden : kExitAllMade;
 }
