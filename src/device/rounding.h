@@ -4,23 +4,29 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 namespace dotveil {
 
-// Without data-dependent branches: the pattern generators round two random values per pixel,
-// and a branch on the fraction of a random value is mispredicted half of the time.
+// Without data-dependent branches on the fraction: the pattern generators round two random
+// values per pixel, and a branch on the fraction of a random value is mispredicted half of the
+// time. The one test that remains, on the size of the value, goes the same way for every value
+// the program rounds.
 inline double RoundHalfEven(double value) {
-  const double lower = std::floor(value);
+  // From 2^52 on every double is whole; infinities, NaN and the zeros come out as they are.
+  constexpr double kWholeFrom = 4503599627370496.0;
+  if (!(std::fabs(value) < kWholeFrom) || value == 0.0) [[unlikely]]
+    return value;
+  // The floor, written out: toward zero, then one down for a negative value with a fraction.
+  const auto toward_zero = static_cast<std::int64_t>(value);
+  const std::int64_t lower =
+      toward_zero - static_cast<std::int64_t>(static_cast<double>(toward_zero) > value);
   // Exact for every value of 0 or more; below 0 a rounding error can only touch fractions far
   // from one half.
-  const double fraction = value - lower;
-  // 1 for an odd lower neighbour, else 0 (also for integers too large to have a fraction).
-  const double lower_is_odd = lower - 2.0 * std::floor(0.5 * lower);
+  const double fraction = value - static_cast<double>(lower);
   // Bitwise & and |: both sides are cheap, and evaluating them all keeps the code branch-free.
-  const bool up = (fraction > 0.5) | ((fraction == 0.5) & (lower_is_odd != 0.0));
-  // Not rounding up adds -0 rather than +0, which keeps every value, -0 included, as it is.
-  constexpr double kStep[2] = {-0.0, 1.0};
-  return lower + kStep[up];
+  const bool up = (fraction > 0.5) | ((fraction == 0.5) & ((lower & 1) != 0));
+  return static_cast<double>(lower + static_cast<std::int64_t>(up));
 }
 
 // The rounded value as an int, for values known to lie well within its range.

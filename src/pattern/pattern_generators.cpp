@@ -2,6 +2,7 @@
 // source, captures it and repeats it across the screen with XOR block copies on cleared columns.
 #include "pattern/pattern_generators.h"
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -27,13 +28,15 @@ constexpr double kElementColumns = 100.0;
 constexpr double kElementRows = 478.0;
 constexpr int kElementStripLeft = 10;
 
-double NextRandom(Device& device) { return static_cast<double>(device.RandomNumber()); }
+double NextRandom(RandomGenerator& random) { return static_cast<double>(random.RandomNumber()); }
+double NextRandom(Device& device) { return NextRandom(device.random()); }
 
 // A base colour of 1 to 6, spread towards the blues the further down the element lies.
-int ElementColour(Device& device, int row) {
-  const double base = RoundHalfEven(5.0 * NextRandom(device) + 1.0);
-  return RoundHalfEvenToInt(NextRandom(device) * row / 64.0 + base);
+int ElementColour(RandomGenerator& random, int row) {
+  const double base = RoundHalfEven(5.0 * NextRandom(random) + 1.0);
+  return RoundHalfEvenToInt(NextRandom(random) * row / 64.0 + base);
 }
+int ElementColour(Device& device, int row) { return ElementColour(device.random(), row); }
 
 struct Element {
   int x = 0;
@@ -91,8 +94,15 @@ void GenerateDotPattern(Device& device, PaletteTable& table) {
   device.ClearScreen();
   SeedFromClock(device);
   ApplyStandardPalette(device, table);
-  for (int y = 0; y < kScreenHeightPx; ++y)
-    for (int x = 0; x < kPatternStripWidthPx; ++x) device.PlotPixel(x, y, ElementColour(device, y));
+  for (int y = 0; y < kScreenHeightPx; ++y) {
+    // A row's colours drawn from a copy of the random source held in registers, in the order
+    // the pixels are plotted; the source goes on from where the row left it.
+    RandomGenerator random = device.random();
+    std::array<int, kPatternStripWidthPx> colours{};
+    for (int& colour : colours) colour = ElementColour(random, y);
+    device.random() = random;
+    for (int x = 0; x < kPatternStripWidthPx; ++x) device.PlotPixel(x, y, colours[x]);
+  }
   device.CaptureBlock(0, 0, kPatternStripWidthPx - 1, kScreenHeightPx - 1, strip, 0);
   // The columns right of the strip are still clear, so each XOR copy equals the strip.
   RepeatStrip(device, strip, kPatternStripWidthPx);
