@@ -7,7 +7,8 @@ cd "$root"
 
 scripts/install-deps.sh cmake g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev \
   libbenchmark-dev libturbojpeg0-dev console-setup-linux xvfb xdotool imagemagick netpbm clang \
-  libclang-rt-14-dev pandoc man-db desktop-file-utils
+  libclang-rt-14-dev pandoc man-db desktop-file-utils \
+  emscripten chromium python3-websocket
 
 jobs="$(nproc)"
 
@@ -33,8 +34,9 @@ build_and_test() {
 
 failed=0
 build_and_test build/test -DCMAKE_BUILD_TYPE=Debug -DDOTVEIL_WERROR=ON || failed=1
+# The web page is built and tested in the first tree only: the sanitizers do not reach into it.
 build_and_test build/sanitize -DCMAKE_BUILD_TYPE=Debug -DDOTVEIL_SANITIZE=ON -DDOTVEIL_WERROR=ON \
-  || failed=1
+  -DDOTVEIL_BUILD_WEB=OFF || failed=1
 # The long session under valgrind, then each fuzz target for a short while (both skip with a
 # message where their tools are missing).
 scripts/long-session-valgrind.sh build/test || failed=1

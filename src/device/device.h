@@ -3,6 +3,7 @@
 // for keys, time and presenting, and gives F10 its turn between any two steps.
 #pragma once
 
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>

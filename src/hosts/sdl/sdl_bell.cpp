@@ -6,24 +6,26 @@
 #include <algorithm>
 #include <iostream>
 
+#include "hosts/common/bell_tone.h"
+
 namespace dotveil {
 
 namespace {
 
-constexpr int kToneHz = 880;
-constexpr int kToneMs = 150;
+using bell_tone::kDurationMs;
+using bell_tone::kFadeMs;
+using bell_tone::kHz;
+using bell_tone::kMaxQueuedTones;
 constexpr int kWantedSampleRate = 44100;
 constexpr std::int16_t kAmplitude = 6000;
-constexpr int kFadeMs = 5;          // soft edges, no clicks
-constexpr int kMaxQueuedTones = 4;  // a burst of bells does not pile up sound for minutes
 
 // A square wave with short linear fades at both ends.
 std::vector<std::int16_t> MakeTone(int sample_rate) {
-  const int samples = sample_rate * kToneMs / 1000;
+  const int samples = sample_rate * kDurationMs / 1000;
   const int fade = sample_rate * kFadeMs / 1000;
   std::vector<std::int16_t> tone(static_cast<std::size_t>(samples));
   for (int i = 0; i < samples; ++i) {
-    const bool high = (static_cast<long long>(i) * kToneHz * 2 / sample_rate) % 2 == 0;
+    const bool high = (static_cast<long long>(i) * kHz * 2 / sample_rate) % 2 == 0;
     int level = high ? kAmplitude : -kAmplitude;
     const int edge = std::min(i, samples - 1 - i);
     if (edge < fade) level = level * edge / fade;

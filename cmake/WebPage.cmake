@@ -1,0 +1,48 @@
+# The web page, built with Debian's emscripten beside the native programs: the native build's
+# glyph converter and data files go into a tree of its own under web-tree/, which writes the page
+# into web/ of this build. On only where emscripten is installed.
+find_program(DOTVEIL_EMCMAKE emcmake)
+if(DOTVEIL_EMCMAKE)
+  set(dotveil_web_default ON)
+else()
+  set(dotveil_web_default OFF)
+endif()
+option(DOTVEIL_BUILD_WEB "Build the web page (needs Debian's emscripten)" ${dotveil_web_default})
+if(NOT DOTVEIL_BUILD_WEB)
+  return()
+endif()
+if(NOT DOTVEIL_EMCMAKE)
+  message(FATAL_ERROR "DOTVEIL_BUILD_WEB needs emscripten's emcmake")
+endif()
+include(ExternalProject)
+
+# Only the files the page carries: the data files and the samples.
+set(dotveil_web_data ${PROJECT_BINARY_DIR}/web-data)
+add_custom_target(dotveil_web_data
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${dotveil_web_data}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dotveil_web_data}/samples
+  COMMAND ${CMAKE_COMMAND} -E copy ${DOTVEIL_PROGRAM_DATA_OUTPUTS} ${dotveil_web_data}
+  COMMAND ${CMAKE_COMMAND} -E copy ${DOTVEIL_SAMPLE_OUTPUTS} ${dotveil_web_data}/samples
+  DEPENDS dotveil_program_data dotveil_samples
+  COMMENT "Gathering the web page's data files")
+
+# Emscripten's Node tools find their modules here.
+set(dotveil_web_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+if(CMAKE_GENERATOR MATCHES "Make")
+  set(dotveil_web_make $(MAKE))
+else()
+  set(dotveil_web_make ${CMAKE_COMMAND} --build . --target)
+endif()
+set(DOTVEIL_WEB_SITE ${PROJECT_BINARY_DIR}/web)
+ExternalProject_Add(dotveil_web
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${PROJECT_BINARY_DIR}/web-tree
+  CONFIGURE_COMMAND ${dotveil_web_env} ${DOTVEIL_EMCMAKE} ${CMAKE_COMMAND} -S <SOURCE_DIR>
+    -B <BINARY_DIR> -DCMAKE_BUILD_TYPE=Release
+    -DDOTVEIL_GLYPHGEN=$<TARGET_FILE:dotveil-glyphgen> -DDOTVEIL_WEB_DATA_DIR=${dotveil_web_data}
+  # The page's tree shares the outer build's jobs where make runs both.
+  BUILD_COMMAND ${dotveil_web_env} ${dotveil_web_make} dotveil-web
+  INSTALL_COMMAND ${CMAKE_COMMAND} -E rm -rf ${DOTVEIL_WEB_SITE}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory <BINARY_DIR>/site ${DOTVEIL_WEB_SITE}
+  BUILD_ALWAYS ON
+  DEPENDS dotveil-glyphgen dotveil_web_data)

@@ -1,0 +1,68 @@
+// The web host: the screen in a canvas on the page, keys from the page's keyboard events, the
+// bell through Web Audio, the browser's time of day. The program's waits give the page its turn
+// (through Asyncify), so that it never freezes while the program waits for a key.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "device/host.h"
+#include "hosts/web/web_keys.h"
+
+namespace dotveil {
+
+class WebHost : public Host {
+ public:
+  WebHost();  // takes the page's keys from now on
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  void Present(const Frame& frame) override;
+  // Gives the page its turn (to show the picture, to take keys), then moves the keys that came.
+  void PumpEvents(KeyQueue& keys) override;
+  void RequestKeys(KeyQueue& keys) override { PumpEvents(keys); }
+  // Sleeps until a key comes, keeping the page's files up to date meanwhile.
+  void WaitForInput(KeyQueue& keys) override;
+  void Pause(std::chrono::milliseconds duration) override;
+  void Bell() override;
+  int HundredthsSinceMidnight() override;
+  std::chrono::steady_clock::time_point SteadyNow() override {
+    return std::chrono::steady_clock::now();
+  }
+
+  // From the page's keyboard callback: true when the key was taken (the browser then does
+  // nothing else with it).
+  bool TakeKeyDown(const WebKeyDown& event);
+  // Places the canvas in the page again (after the page was resized).
+  void PlaceCanvas();
+
+ private:
+  // Print Screen: the canvas as the next DOTVnnnn.PNG in the working folder.
+  void SaveShownPicture();
+  void MoveArrivedKeys(KeyQueue& keys);
+
+  std::deque<Key> arrived_;
+  std::vector<std::uint8_t> canvas_pixels_;
+  int shown_width_px_ = 0;
+  bool sound_started_ = false;
+};
+
+// Puts the browser's own storage (IndexedDB) under folder and reads back what it kept from
+// earlier visits. False when the browser keeps no files: the folder then lasts for this visit.
+bool MountPageStorage(const std::filesystem::path& folder);
+
+// Shows text in the page's status line (and in the browser's console).
+void ShowPageStatus(const std::string& text);
+
+// The program has ended: the page says so, with text, and keeps the last picture.
+void ShowProgramEnded(const std::string& text);
+
+// Writes what changed in the working folder to the browser's storage.
+void PersistPageFiles();
+
+}  // namespace dotveil

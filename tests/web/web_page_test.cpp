@@ -1,0 +1,198 @@
+// Dotveil's web page in headless Chromium, against dotveil-headless on the same keys: the title,
+// the menu, the PCX chooser, the import of a sample and its description prompt, the menu with
+// the new data set and the about screen, each compared pixel for pixel after scaling back; a
+// drawing of the data set judged by the cells of its pattern, with its bell; Print Screen; a
+// reload that keeps the saved data set; F10.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "page_run.h"
+#include "window/stereogram_shape.h"
+#include "window/window_session.h"
+
+namespace dotveil::testing {
+namespace {
+
+// From the title through the import of SPHERE.PCX to the menu with the new data set.
+constexpr std::string_view kImportSphere =
+    "snap title.png\n"
+    "key Enter\n"
+    "snap menu.png\n"
+    "key Enter\n"
+    "snap chooser_pcx.png\n"
+    // Four entries: the fourth Down stays on the last one, SPHERE.PCX.
+    "key Down\nkey Down\nkey Down\nkey Down\n"
+    "snap chooser_sphere.png\n"
+    "key Enter\n"
+    "snap description.png\n"
+    "type Spherx\n"
+    "key Backspace\n"
+    "type e test\n"
+    "snap description_typed.png\n"
+    "key Enter\n"
+    "snap menu_sphere.png\n";
+
+FolderContents WithSamples() {
+  FolderContents contents;
+  contents.samples = true;
+  return contents;
+}
+
+int CountLines(const std::string& text, const std::string& line) {
+  int count = 0;
+  std::size_t at = 0;
+  const std::string wanted = line + "\n";
+  while ((at = text.find(wanted, at)) != std::string::npos) {
+    if (at == 0 || text[at - 1] == '\n') ++count;
+    at += wanted.size();
+  }
+  return count;
+}
+
+// Both runs of one script: the page's and the headless reference.
+struct BothRuns {
+  explicit BothRuns(const std::string& script)
+      : reference(HeadlessScriptOf(script), WithSamples()), page(script) {}
+  HeadlessRun reference;
+  PageRun page;
+};
+
+::testing::AssertionResult RanToTheEnd(const BothRuns& runs) {
+  if (runs.reference.exit_code() != 0)
+    return ::testing::AssertionFailure() << "headless run: " << runs.reference.out()
+                                         << runs.reference.err();
+  if (runs.page.exit_code() != 0)
+    return ::testing::AssertionFailure() << "page session: " << runs.page.out()
+                                         << runs.page.err();
+  return ::testing::AssertionSuccess();
+}
+
+void ExpectSameScreens(const BothRuns& runs, const std::vector<std::string>& snaps) {
+  for (const std::string& snap : snaps) {
+    SCOPED_TRACE(snap);
+    const StoredPng expected = runs.reference.Snap(snap);
+    const RgbPicture shown = runs.page.Snap(snap);
+    if (expected.pixels.empty() || shown.rgb.empty()) continue;
+    const Comparison comparison = CompareWithScreen(shown, expected);
+    EXPECT_TRUE(comparison.same) << comparison.wrong_pixels << " pixels differ, the first: "
+                                 << comparison.first_difference;
+  }
+}
+
+// The page shows a stereogram of the reference's SPHERE drawn in this rendering over some
+// pattern, in the headless stereogram's palette (the pattern is seeded from the clock).
+void ExpectStereogram(const BothRuns& runs, const std::string& snap, RenderMode rendering) {
+  SCOPED_TRACE(snap);
+  const StoredPng expected = runs.reference.Snap(snap);
+  const RgbPicture shown = runs.page.Snap(snap);
+  ASSERT_FALSE(expected.pixels.empty());
+  ASSERT_FALSE(shown.rgb.empty());
+  const std::vector<std::int32_t> drawn_from =
+      DrawnFrom(runs.reference.folder().path(), "SPHERE", rendering);
+  ASSERT_TRUE(IsStereogramOver(expected.pixels, drawn_from)) << "the headless stereogram";
+  const std::optional<ScreenColours> colours =
+      ScreenColoursFromWindow(shown, expected.width_px, expected.height_px, expected.palette);
+  ASSERT_TRUE(colours) << "the page shows colours that the stereogram's palette does not hold";
+  EXPECT_TRUE(IsStereogramOver(*colours, drawn_from));
+}
+
+using WebPageScreens = WebPageTest;
+
+TEST_F(WebPageScreens, TitleMenuChooserImportAndAboutAsHeadless) {
+  const BothRuns runs(std::string(kImportSphere) +
+                      // About is the fifth item; its screen, then back to the menu.
+                      "key Down\nkey Down\nkey Down\nkey Down\n"
+                      "key Enter\n"
+                      "snap about.png\n"
+                      "key Enter\n"
+                      "snap menu_after_about.png\n");
+  ASSERT_TRUE(RanToTheEnd(runs));
+  ExpectSameScreens(runs, {"title.png", "menu.png", "chooser_pcx.png", "chooser_sphere.png",
+                           "description.png", "description_typed.png", "menu_sphere.png",
+                           "about.png", "menu_after_about.png"});
+  EXPECT_EQ(runs.page.bells(), CountLines(runs.reference.out(), "beep"));
+}
+
+TEST_F(WebPageScreens, DrawingsAreStereogramsOfTheDataSetWithTheirBells) {
+  const BothRuns runs(std::string(kImportSphere) +
+                      "key Down\nkey Down\nkey Down\n"
+                      "key Enter\nkey 2\n"
+                      "snap stereogram_preview.png\n"
+                      "measure preview_key_to_picture\n"
+                      "key Esc\n"
+                      // The menu starts again on its first item.
+                      "key Down\nkey Down\nkey Down\n"
+                      "key Enter\nkey 1\n"
+                      "snap stereogram_full.png\n"
+                      "key 3\n"
+                      "snap stereogram_grey.png\n"
+                      "key E\n");
+  ASSERT_TRUE(RanToTheEnd(runs));
+  ExpectStereogram(runs, "stereogram_preview.png", RenderMode::Preview);
+  ExpectStereogram(runs, "stereogram_full.png", RenderMode::FullScreen);
+  ExpectStereogram(runs, "stereogram_grey.png", RenderMode::FullScreen);
+  // Each drawing ends with the bell.
+  EXPECT_EQ(CountLines(runs.reference.out(), "beep"), 2);
+  EXPECT_EQ(runs.page.bells(), 2);
+  EXPECT_TRUE(runs.page.Measure("preview_key_to_picture")) << runs.page.out();
+}
+
+TEST_F(WebPageScreens, AReloadKeepsTheSavedDataSet) {
+  // After the reload the page starts again at the title; headless the program simply goes on,
+  // so the key that leaves the title is the page's only.
+  const BothRuns runs(std::string(kImportSphere) +
+                      "reload\n"
+                      "press Enter\n"
+                      "settle\n"
+                      "key Down\nkey Enter\n"
+                      "snap chooser_rds.png\n"
+                      "key Enter\n"
+                      "snap display_prompt.png\n"
+                      "type y\n"
+                      "key Enter\n"
+                      // The 320 x 200 screen, shown 4:3 with tall pixels.
+                      "snap depth_picture.png\n"
+                      "key Enter\n"
+                      "snap menu_loaded.png\n"
+                      "fetch SPHERE.RDS SPHERE.RDS\n"
+                      "fetch SPHERE.d1 SPHERE.d1\n");
+  ASSERT_TRUE(RanToTheEnd(runs));
+  EXPECT_TRUE(runs.page.Measure("reload_to_title_ms")) << runs.page.out();
+  ExpectSameScreens(runs, {"menu_sphere.png", "chooser_rds.png", "display_prompt.png",
+                           "depth_picture.png", "menu_loaded.png"});
+  for (const char* name : {"SPHERE.RDS", "SPHERE.d1"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(runs.page.folder().Read(name), runs.reference.folder().Read(name));
+  }
+}
+
+TEST_F(WebPageScreens, PrintScreenSavesTheScreenAndF10Ends) {
+  const BothRuns runs(
+      "key Enter\n"
+      "snap menu.png\n"
+      "press PrintScreen\n"
+      "fetch DOTV0001.PNG DOTV0001.PNG\n"
+      "press PrintScreen\n"
+      "fetch DOTV0002.PNG DOTV0002.PNG\n"
+      "key F10\n");
+  ASSERT_TRUE(RanToTheEnd(runs));
+  const StoredPng menu = runs.reference.Snap("menu.png");
+  for (const char* name : {"DOTV0001.PNG", "DOTV0002.PNG"}) {
+    SCOPED_TRACE(name);
+    const std::optional<RgbPicture> saved = ReadRgbPng(runs.page.folder() / name);
+    ASSERT_TRUE(saved);
+    // The picture at the screen's own size: its window is the screen itself.
+    EXPECT_EQ(saved->width_px, menu.width_px);
+    EXPECT_EQ(saved->height_px, menu.height_px);
+    const Comparison comparison = CompareWithScreen(*saved, menu);
+    EXPECT_TRUE(comparison.same) << comparison.first_difference;
+  }
+  // Print Screen is the page's: no key reached the program and no bell rang.
+  EXPECT_EQ(runs.page.bells(), 0);
+  EXPECT_NE(runs.page.out().find("end: ended"), std::string::npos) << runs.page.out();
+}
+
+}  // namespace
+}  // namespace dotveil::testing
