@@ -10,11 +10,14 @@ key with nothing left to do and writes the page's screen area (the stage, withou
 bar) as a PNG picture, `clock` and `idle` lines are the headless driver's only and skipped.
 Lines only the page knows: `reload` (reloads the page and waits for the title), `press NAME`
 (a key by its browser name, such as PrintScreen), `settle` (waits like snap, writes nothing),
-`fetch NAME FILE` (copies the file NAME of the page's folder to FILE).
+`fetch NAME FILE` (copies the file NAME of the page's folder to FILE), `add PATH` (gives the
+page's file picker the file PATH), `status` (prints the page's status line), `measure NAME` (the
+time from the last key to the program's answer).
 
-Prints one line for each event: `snap FILE`, `fetch FILE`, `measure NAME VALUE UNIT`, and last
-`bells N` and `end: script` (or `end: ended` when the program had ended). Exit status 0, 1 when
-the page failed (the reason on standard error), 2 for a bad script.
+Prints one line for each event: `snap FILE`, `fetch FILE`, `status TEXT`, `measure NAME VALUE
+UNIT`, and last `bells N` and `end: script` (or `end: ended` when the program had ended). Exit
+status 0, 1 when the page failed or reported an error (the reason on standard error), 2 for a
+bad script.
 """
 
 import argparse
@@ -54,6 +57,13 @@ KEY_CODES = {
     'PageDown': 34, 'Insert': 45, 'Delete': 46, 'PrintScreen': 44,
 }
 KEY_CODES.update({'F%d' % n: 111 + n for n in range(1, 13)})
+
+# Collects what goes wrong in the page, for the session to report.
+ERROR_COLLECTOR = (
+    'window.dotveilErrors = [];'
+    'window.addEventListener("error", function(e) { dotveilErrors.push(String(e.message)); });'
+    'window.addEventListener("unhandledrejection", function(e) {'
+    '  dotveilErrors.push(String(e.reason)); });')
 
 # The flags every run uses: no network of its own, no first-run or background work.
 CHROMIUM_FLAGS = [
@@ -166,23 +176,32 @@ class PageSession:
         return self.browser.evaluate(
             'typeof Module === "object" && Module.page ? JSON.stringify({'
             'waiting: Module.page.waiting, syncing: Module.page.syncing, ended: Module.page.ended,'
+            'adding: Module.page.filesReading + Module.page.addedFiles.length,'
             'bells: Module.page.bells, title: Module.page.firstWaitMs,'
             'key: Module.page.lastKeyMs, answered: Module.page.lastWaitMs}) : null')
+
+    def check_errors(self):
+        errors = self.browser.evaluate('JSON.stringify(window.dotveilErrors || [])')
+        if errors and json.loads(errors):
+            raise PageError('the page reported: ' + '; '.join(json.loads(errors)))
 
     def settle(self):
         """Waits until the program waits for a key with nothing to do (or has ended)."""
         deadline = time.monotonic() + IDLE_TIMEOUT_S
         while time.monotonic() < deadline:
+            self.check_errors()
             text = self.state()
             if text:
                 state = json.loads(text)
-                if state['ended'] or (state['waiting'] and not state['syncing']):
+                if state['ended'] or (state['waiting'] and not state['syncing'] and
+                                      not state['adding']):
                     return state
             time.sleep(POLL_S)
         raise PageError('the page did not come to wait for a key within %d s' % IDLE_TIMEOUT_S)
 
     def open(self):
         self.browser.call('Page.enable')
+        self.browser.call('Page.addScriptToEvaluateOnNewDocument', source=ERROR_COLLECTOR)
         self.browser.call('Page.navigate', url=self.url)
         return self.settle()
 
@@ -213,6 +232,18 @@ class PageSession:
             'height': stage['height'], 'scale': 1})
         with open(path, 'wb') as picture:
             picture.write(base64.b64decode(shot['data']))
+
+    def add(self, path):
+        """Gives the page's file picker this file, as a user choosing it would."""
+        document = self.browser.call('DOM.getDocument')
+        picker = self.browser.call('DOM.querySelector', nodeId=document['root']['nodeId'],
+                                   selector='#picker')
+        self.browser.call('DOM.setFileInputFiles', files=[os.path.abspath(path)],
+                          nodeId=picker['nodeId'])
+
+    def status(self):
+        self.settle()
+        return self.browser.evaluate('document.getElementById("status").textContent')
 
     def fetch(self, name, path):
         self.settle()
@@ -263,6 +294,10 @@ def run(session, lines, out_folder):
             name, _, target = argument.partition(' ')
             session.fetch(name, at(target))
             print('fetch ' + target, flush=True)
+        elif command == 'add':
+            session.add(argument)
+        elif command == 'status':
+            print('status ' + session.status(), flush=True)
         elif command == 'measure':
             state = session.settle()
             print('measure %s %.1f ms' % (argument, state['answered'] - state['key']), flush=True)

@@ -194,5 +194,36 @@ TEST_F(WebPageScreens, PrintScreenSavesTheScreenAndF10Ends) {
   EXPECT_NE(runs.page.out().find("end: ended"), std::string::npos) << runs.page.out();
 }
 
+TEST_F(WebPageScreens, FilesAddedWithThePickerAreListedAndOthersRefused) {
+  // A depth picture of the user's own (a sample under another name) and a file the program
+  // has no use for.
+  const TempFolder own;
+  std::filesystem::copy_file(ProgramDataDir() / "samples" / "RING.PCX", own / "MINE.PCX");
+  own.Write("notes.txt", "not a picture");
+  const std::string script = "key Enter\n"
+                             "add " + (own / "MINE.PCX").string() + "\n"
+                             "status\n"
+                             "add " + (own / "notes.txt").string() + "\n"
+                             "status\n"
+                             "key Enter\n"
+                             "snap chooser_pcx.png\n"
+                             // MINE.PCX is the second of five.
+                             "key Down\nkey Enter\n"
+                             "snap description.png\n";
+  FolderContents with_own_picture = WithSamples();
+  with_own_picture.files.push_back(own / "MINE.PCX");
+  const HeadlessRun reference(HeadlessScriptOf(script), with_own_picture);
+  const PageRun page(script);
+  ASSERT_EQ(reference.exit_code(), 0) << reference.out() << reference.err();
+  ASSERT_EQ(page.exit_code(), 0) << page.out() << page.err();
+  EXPECT_NE(page.out().find("status added MINE.PCX\n"), std::string::npos) << page.out();
+  EXPECT_NE(page.out().find("status notes.txt was not added"), std::string::npos) << page.out();
+  for (const char* snap : {"chooser_pcx.png", "description.png"}) {
+    SCOPED_TRACE(snap);
+    const Comparison comparison = CompareWithScreen(page.Snap(snap), reference.Snap(snap));
+    EXPECT_TRUE(comparison.same) << comparison.first_difference;
+  }
+}
+
 }  // namespace
 }  // namespace dotveil::testing

@@ -1,7 +1,5 @@
 // dotveil on a web page: the program in the page's canvas, working in a folder of the browser's
 // own storage that is laid out at every start as ./run.sh lays out work/.
-#include <unistd.h>
-
 #include <exception>
 #include <filesystem>
 #include <iostream>

@@ -1,13 +1,13 @@
 #include "hosts/web/browser/web_host.h"
 
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <span>
 #include <stdexcept>
 
 #include "hosts/common/bell_tone.h"
@@ -16,6 +16,7 @@
 #include "hosts/common/replace_file.h"
 #include "hosts/common/screen_picture_name.h"
 #include "hosts/web/canvas_pixels.h"
+#include "hosts/web/user_files.h"
 
 // The page's side of the host. The page script (page.js) makes Module.page: the canvas, its
 // stage, the status line and the state the host shares with it.
@@ -52,7 +53,12 @@ EM_JS(void, page_place_canvas, (int x, int y, int width, int height), {
   style.visibility = 'visible';
 });
 
-// Sleeps until page_wake_program is called or timeout_ms pass (Asyncify).
+// True when the page has gathered something for the program (keys, a new size, added files).
+EM_JS(int, page_has_events, (), {
+  return Module.page.hasEvents() ? 1 : 0;
+});
+
+// Sleeps until the page has something for the program or timeout_ms pass (Asyncify).
 EM_JS(void, page_wait_for_key, (int timeout_ms), {
   Asyncify.handleSleep(function(wakeUp) {
     const page = Module.page;
@@ -79,8 +85,20 @@ EM_JS(void, page_wait_for_key, (int timeout_ms), {
   });
 });
 
-EM_JS(void, page_wake_program, (), {
-  if (Module.page.wake) Module.page.wake();
+// The oldest key-down event of the page, its key name into key (size bytes at most) and its
+// modifiers as bits (1 Ctrl, 2 Alt, 4 Meta); -1 when none waits.
+EM_JS(int, page_take_key_event, (char* key, int size), {
+  const event = Module.page.keyEvents.shift();
+  if (!event) return -1;
+  stringToUTF8(event.key, key, size);
+  return (event.ctrl ? 1 : 0) | (event.alt ? 2 : 0) | (event.meta ? 4 : 0);
+});
+
+// True once after the page changed its size.
+EM_JS(int, page_take_resize, (), {
+  const resized = Module.page.resized;
+  Module.page.resized = false;
+  return resized ? 1 : 0;
 });
 
 // Lets the page run its own work (drawing the canvas, taking events) and comes back at once:
@@ -91,16 +109,6 @@ EM_JS(void, page_yield, (), {
     channel.port1.onmessage = function() { wakeUp(); };
     channel.port2.postMessage(0);
   });
-});
-
-// Browsers start sound only from a user's action: the first key starts it.
-EM_JS(void, page_start_sound, (), {
-  const page = Module.page;
-  if (page.audio) return;
-  const AudioContext = window.AudioContext || window.webkitAudioContext;
-  if (!AudioContext) return;
-  page.audio = new AudioContext();
-  page.bellEnd = 0;
 });
 
 // One bell: a square-wave tone with soft edges, queued after the tones still sounding, with no
@@ -127,14 +135,6 @@ EM_JS(void, page_ring_bell, (int hz, int duration_ms, int fade_ms, int max_queue
   tone.start(start);
   tone.stop(start + duration);
   page.bellEnd = start + duration;
-});
-
-EM_JS(void, page_toggle_full_screen, (), {
-  if (document.fullscreenElement) {
-    document.exitFullscreen();
-  } else if (document.documentElement.requestFullscreen) {
-    document.documentElement.requestFullscreen().catch(function() {});
-  }
 });
 
 // The canvas as a PNG file, in memory the caller frees; null when the browser cannot make one.
@@ -170,6 +170,22 @@ EM_JS(int, page_mount_storage, (const char* path), {
   });
 });
 
+// The oldest file the user added on the page (file picker or drop), as a name and bytes in memory
+// the caller frees; 0 when none waits.
+EM_JS(int, page_take_added_file, (char** name, std::uint8_t** bytes, int* size), {
+  const file = Module.page.addedFiles.shift();
+  if (!file) return 0;
+  const nameSize = lengthBytesUTF8(file.name) + 1;
+  const namePointer = _malloc(nameSize);
+  const bytesPointer = _malloc(Math.max(file.bytes.length, 1));
+  stringToUTF8(file.name, namePointer, nameSize);
+  HEAPU8.set(file.bytes, bytesPointer);
+  HEAP32[name >> 2] = namePointer;
+  HEAP32[bytes >> 2] = bytesPointer;
+  HEAP32[size >> 2] = file.bytes.length;
+  return 1;
+});
+
 EM_JS(void, page_persist_files, (), {
   Module.page.persistFiles();
 });
@@ -189,31 +205,13 @@ namespace {
 // The longest sleep while waiting for a key; a key wakes the program at once.
 constexpr int kWaitSliceMs = 250;
 
-const char* const kWindowTarget = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-
-EM_BOOL OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* host) {
-  return static_cast<WebHost*>(host)->TakeKeyDown(
-             {event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0})
-             ? EM_TRUE
-             : EM_FALSE;
-}
-
-EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* host) {
-  static_cast<WebHost*>(host)->PlaceCanvas();
-  return EM_FALSE;
-}
+// Longer than any key name browsers report ("AudioVolumeDown", ...).
+constexpr int kKeyNameBytes = 64;
+constexpr int kCtrlBit = 1;
+constexpr int kAltBit = 2;
+constexpr int kMetaBit = 4;
 
 }  // namespace
-
-WebHost::WebHost() {
-  emscripten_set_keydown_callback(kWindowTarget, this, EM_TRUE, OnKeyDown);
-  emscripten_set_resize_callback(kWindowTarget, this, EM_FALSE, OnResize);
-}
-
-WebHost::~WebHost() {
-  emscripten_set_keydown_callback(kWindowTarget, nullptr, EM_TRUE, nullptr);
-  emscripten_set_resize_callback(kWindowTarget, nullptr, EM_FALSE, nullptr);
-}
 
 void WebHost::Present(const Frame& frame) {
   FrameToCanvasPixels(frame, canvas_pixels_);
@@ -230,29 +228,47 @@ void WebHost::PlaceCanvas() {
   page_place_canvas(rect.x, rect.y, rect.width_px, rect.height_px);
 }
 
-void WebHost::MoveArrivedKeys(KeyQueue& keys) {
-  while (!arrived_.empty()) {
-    keys.Push(arrived_.front());
-    arrived_.pop_front();
+void WebHost::TakePageEvents(KeyQueue& keys) {
+  if (page_take_resize()) PlaceCanvas();
+  char name[kKeyNameBytes] = {};
+  for (int modifiers; (modifiers = page_take_key_event(name, kKeyNameBytes)) >= 0;)
+    TakeKeyDown({name, (modifiers & kCtrlBit) != 0, (modifiers & kAltBit) != 0,
+                 (modifiers & kMetaBit) != 0},
+                keys);
+  AddFilesFromPage();
+}
+
+void WebHost::AddFilesFromPage() {
+  char* name = nullptr;
+  std::uint8_t* bytes = nullptr;
+  int size = 0;
+  bool added = false;
+  while (page_take_added_file(&name, &bytes, &size)) {
+    const std::string refusal = AddUserFile(
+        std::filesystem::current_path(), name,
+        std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(size)));
+    ShowPageStatus(refusal.empty() ? std::string("added ") + name : refusal);
+    added = added || refusal.empty();
+    std::free(name);
+    std::free(bytes);
   }
+  if (added) page_persist_files();
 }
 
 void WebHost::PumpEvents(KeyQueue& keys) {
   page_yield();
-  MoveArrivedKeys(keys);
+  TakePageEvents(keys);
 }
 
 void WebHost::WaitForInput(KeyQueue& keys) {
-  if (arrived_.empty()) {
-    // Whatever the program saved before it asked for this key goes to the browser's storage.
-    page_persist_files();
-    page_wait_for_key(kWaitSliceMs);
-  }
-  MoveArrivedKeys(keys);
+  // Whatever the program saved before it asked for this key goes to the browser's storage.
+  page_persist_files();
+  if (!page_has_events()) page_wait_for_key(kWaitSliceMs);
+  TakePageEvents(keys);
 }
 
 void WebHost::Pause(std::chrono::milliseconds duration) {
-  // Keys that come meanwhile wait in arrived_; the next look at the keyboard takes them.
+  // Keys that come meanwhile wait on the page; the next look at the keyboard takes them.
   emscripten_sleep(static_cast<unsigned>(duration.count() > 0 ? duration.count() : 0));
 }
 
@@ -263,27 +279,19 @@ void WebHost::Bell() {
 
 int WebHost::HundredthsSinceMidnight() { return LocalHundredthsSinceMidnight(); }
 
-bool WebHost::TakeKeyDown(const WebKeyDown& event) {
-  if (!sound_started_) {
-    sound_started_ = true;
-    page_start_sound();
-  }
+void WebHost::TakeKeyDown(const WebKeyDown& event, KeyQueue& keys) {
   const WebKeyMeaning meaning = MeaningOfKeyDown(event);
   switch (meaning.kind) {
     case WebKeyMeaning::Kind::ProgramKey:
-      arrived_.push_back(meaning.key);
-      page_wake_program();
-      return true;
-    case WebKeyMeaning::Kind::FullScreenToggle:
-      page_toggle_full_screen();
-      return true;
+      keys.Push(meaning.key);
+      break;
     case WebKeyMeaning::Kind::ScreenPicture:
       SaveShownPicture();
-      return true;
+      break;
+    case WebKeyMeaning::Kind::FullScreenToggle:  // done by the page, which must do it at once
     case WebKeyMeaning::Kind::None:
       break;
   }
-  return false;
 }
 
 void WebHost::SaveShownPicture() {

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,8 +16,7 @@ namespace dotveil {
 
 class WebHost : public Host {
  public:
-  WebHost();  // takes the page's keys from now on
-  ~WebHost() override;
+  WebHost() = default;
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
 
@@ -35,21 +33,19 @@ class WebHost : public Host {
     return std::chrono::steady_clock::now();
   }
 
-  // From the page's keyboard callback: true when the key was taken (the browser then does
-  // nothing else with it).
-  bool TakeKeyDown(const WebKeyDown& event);
-  // Places the canvas in the page again (after the page was resized).
-  void PlaceCanvas();
-
  private:
+  // What the page gathered since the program last looked (keys, a new size, added files),
+  // taken while the program runs: the page's event handlers never call into the program.
+  void TakePageEvents(KeyQueue& keys);
+  void TakeKeyDown(const WebKeyDown& event, KeyQueue& keys);
+  // The canvas at the largest 4:3 rectangle of the stage, as the window letterboxes.
+  void PlaceCanvas();
   // Print Screen: the canvas as the next DOTVnnnn.PNG in the working folder.
   void SaveShownPicture();
-  void MoveArrivedKeys(KeyQueue& keys);
+  void AddFilesFromPage();
 
-  std::deque<Key> arrived_;
   std::vector<std::uint8_t> canvas_pixels_;
   int shown_width_px_ = 0;
-  bool sound_started_ = false;
 };
 
 // Puts the browser's own storage (IndexedDB) under folder and reads back what it kept from

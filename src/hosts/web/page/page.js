@@ -28,7 +28,19 @@ var Module = (function() {
     storage: false,       // the folder is kept in the browser's storage
     syncing: false,       // the folder is being written to the storage
     syncAgain: false,
-    ready: false,         // the folder is laid out: files can be added
+    ready: false,         // the folder is laid out and kept
+    addedFiles: [],       // files the user added, waiting for the program to take them
+    filesReading: 0,      // files the user added that are still being read
+    keyEvents: [],        // key-down events, waiting for the program to take them
+    resized: false,       // the page changed its size since the program last looked
+
+    hasEvents() {
+      return page.keyEvents.length > 0 || page.addedFiles.length > 0 || page.resized;
+    },
+
+    wakeProgram() {
+      if (page.wake) page.wake();
+    },
     ended: false,
 
     showStatus(text) {
@@ -99,42 +111,20 @@ var Module = (function() {
     setTimeout(function() { URL.revokeObjectURL(url); }, 1000);
   }
 
-  // Called directly, not through ccall, which would wait for the sleeping program to finish.
-  function addFile(name, bytes) {
-    const nameSize = Module.lengthBytesUTF8(name) + 1;
-    const namePointer = Module._malloc(nameSize);
-    const bytesPointer = Module._malloc(Math.max(bytes.length, 1));
-    try {
-      Module.stringToUTF8(name, namePointer, nameSize);
-      Module.HEAPU8.set(bytes, bytesPointer);
-      return Module.UTF8ToString(
-          Module._dotveil_add_user_file(namePointer, bytesPointer, bytes.length));
-    } finally {
-      Module._free(namePointer);
-      Module._free(bytesPointer);
-    }
-  }
-
-  // Each file through the program's own rules for names (dotveil_add_user_file).
+  // The program takes the files when it next looks at the keyboard, through its own rules for
+  // names, and says in the status line what it added.
   async function addFiles(files) {
-    if (!page.ready) {
-      page.showStatus('Dotveil is still starting; add the files again in a moment.');
-      return;
-    }
-    const added = [];
+    page.filesReading += files.length;
     for (const file of files) {
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      const refusal = addFile(file.name, bytes);
-      if (refusal) {
-        page.showStatus(refusal);
-      } else {
-        added.push(file.name);
+      try {
+        page.addedFiles.push({name: file.name, bytes: new Uint8Array(await file.arrayBuffer())});
+      } catch (error) {
+        page.showStatus(file.name + ' was not added: ' + error);
+      } finally {
+        page.filesReading--;
       }
     }
-    if (added.length > 0) {
-      page.showStatus('added ' + added.join(', '));
-      page.persistFiles();
-    }
+    page.wakeProgram();
   }
 
   document.getElementById('add').addEventListener('click', function(event) {
@@ -153,7 +143,38 @@ var Module = (function() {
   });
   downloads.addEventListener('focus', function() { page.listFiles(); });
 
-  window.addEventListener('keydown', function() { page.lastKeyMs = performance.now(); }, true);
+  // Browsers start sound only from a user's action: the first key starts it.
+  function startSound() {
+    if (page.audio) return;
+    const AudioContext = window.AudioContext || window.webkitAudioContext;
+    if (AudioContext) page.audio = new AudioContext();
+  }
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(function() {});
+    }
+  }
+
+  // Every key goes to the program, which reads it through its key table. Alt+Enter, the
+  // window's full-screen key, is done here at once (a browser allows full screen only inside
+  // the key's own event); the table gives the program nothing for it.
+  window.addEventListener('keydown', function(event) {
+    page.lastKeyMs = performance.now();
+    startSound();
+    if (event.key === 'Enter' && event.altKey) toggleFullScreen();
+    page.keyEvents.push({key: event.key, ctrl: event.ctrlKey, alt: event.altKey,
+                         meta: event.metaKey});
+    // Ctrl and Meta shortcuts stay the browser's; every other key is the program's alone.
+    if (!event.ctrlKey && !event.metaKey) event.preventDefault();
+    page.wakeProgram();
+  });
+  window.addEventListener('resize', function() {
+    page.resized = true;
+    page.wakeProgram();
+  });
 
   document.addEventListener('dragover', function(event) {
     event.preventDefault();
