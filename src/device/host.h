@@ -1,7 +1,7 @@
 // The one interface between the program and the machine it runs on: the window, the headless
-// driver and dotveil-render each implement it, and nothing else in the program knows which one
-// runs. Every call but the time of day has a body that does nothing (the steady clock is the
-// machine's own), so a host states only what it does differently.
+// driver, dotveil-render and the web page each implement it, and nothing else in the program
+// knows which one runs. Every call but the time of day has a body that does nothing (the steady
+// clock is the machine's own), so a host states only what it does differently.
 #pragma once
 
 #include <chrono>

@@ -29,9 +29,6 @@ class WebHost : public Host {
   void Pause(std::chrono::milliseconds duration) override;
   void Bell() override;
   int HundredthsSinceMidnight() override;
-  std::chrono::steady_clock::time_point SteadyNow() override {
-    return std::chrono::steady_clock::now();
-  }
 
  private:
   // What the page gathered since the program last looked (keys, a new size, added files),
