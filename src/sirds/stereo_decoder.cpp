@@ -18,87 +18,99 @@ constexpr int kMinSearchMarginPx = 2;
 // Every so many rows, for the chance level: plenty of pairs, a small part of the decoding's work.
 constexpr int kChanceRowStep = 8;
 
-// The best separation of each point of a band so far, as equal pairs out of pairs looked at.
+// The best separation of each point of a band so far, for one window width, as equal pairs
+// out of pairs looked at.
 struct BandBest {
+  int half_width_px = 0;
   std::vector<int> equal;
   std::vector<int> pairs;
   std::vector<int> separation;
 
-  explicit BandBest(std::size_t points)
-      : equal(points, 0), pairs(points, 1), separation(points, 0) {}
+  BandBest(int half_width, std::size_t points)
+      : half_width_px(half_width), equal(points, 0), pairs(points, 1), separation(points, 0) {}
+
+  bool Found(std::size_t at, double min_equal_share) const {
+    return separation[at] != 0 && equal[at] >= min_equal_share * pairs[at];
+  }
 };
 
 class BandDecoder {
  public:
-  BandDecoder(const ColourGrid& picture, int half_width_px, int half_height_px,
-              double min_equal_share, int first_row, int end_row)
+  // fine_half_width_px < 0: the wide window only.
+  BandDecoder(const ColourGrid& picture, int half_width_px, int fine_half_width_px,
+              int half_height_px, double min_equal_share, int first_row, int end_row)
       : picture_(picture),
-        half_width_px_(half_width_px),
         half_height_px_(half_height_px),
         min_equal_share_(min_equal_share),
         first_row_(first_row),
         end_row_(end_row),
         halo_first_(std::max(0, first_row - half_height_px)),
-        halo_end_(std::min(picture.height_px, end_row + half_height_px)),
-        best_(static_cast<std::size_t>(end_row - first_row) * Width()) {}
+        halo_end_(std::min(picture.height_px, end_row + half_height_px)) {
+    const std::size_t points = static_cast<std::size_t>(end_row - first_row) * Width();
+    bests_.emplace_back(half_width_px, points);
+    if (fine_half_width_px >= 0) bests_.emplace_back(fine_half_width_px, points);
+  }
 
   void Try(int separation) {
     const int lefts = picture_.width_px - separation;  // left pixels whose partner is in the row
     if (lefts <= 0) return;
     MarkEqualPairs(separation);
     const int half = separation / 2;
-    const int hw = half_width_px_;
     for (int y = first_row_; y < end_row_; ++y) {
       const int rows_first = std::max(halo_first_, y - half_height_px_);
       const int rows_end = std::min(halo_end_, y + half_height_px_ + 1);
       SumColumns(rows_first, rows_end, lefts);
-      const int rows = rows_end - rows_first;
-      const std::size_t row_at = static_cast<std::size_t>(y - first_row_) * Width();
-      // Points whose window is cut by the row's ends, then the others, with whole windows.
-      const int inner_first = std::min(lefts, hw);
-      const int inner_end = std::max(inner_first, lefts - hw);
-      const auto edge = [&](int left) {
-        const int first = std::max(0, left - hw);
-        const int last = std::min(lefts - 1, left + hw);
-        Keep(row_at + static_cast<std::size_t>(left + half), columns_[last + 1] - columns_[first],
-             (last - first + 1) * rows, separation);
-      };
-      for (int left = 0; left < inner_first; ++left) edge(left);
-      for (int left = inner_end; left < lefts; ++left) edge(left);
-      const int pairs = (2 * hw + 1) * rows;
-      const int* columns = columns_.data();
-      int* equal = best_.equal.data() + row_at + half;
-      int* best_pairs = best_.pairs.data() + row_at + half;
-      int* best_separation = best_.separation.data() + row_at + half;
-      for (int left = inner_first; left < inner_end; ++left) {
-        const int count = columns[left + hw + 1] - columns[left - hw];
-        // Strictly more: on equal shares the shorter separation, tried first, stays.
-        const bool more = count * best_pairs[left] > equal[left] * pairs;
-        equal[left] = more ? count : equal[left];
-        best_pairs[left] = more ? pairs : best_pairs[left];
-        best_separation[left] = more ? separation : best_separation[left];
-      }
+      const std::size_t row_at = static_cast<std::size_t>(y - first_row_) * Width() + half;
+      for (BandBest& best : bests_)
+        KeepBetter(best, row_at, lefts, rows_end - rows_first, separation);
     }
   }
 
+  // The wide window's separation where it finds one, else the fine window's.
   void Finish(SeparationGrid& result) const {
     for (int y = first_row_; y < end_row_; ++y)
       for (int x = 0; x < picture_.width_px; ++x) {
         const std::size_t at = static_cast<std::size_t>(y - first_row_) * Width() + x;
-        const bool found =
-            best_.separation[at] != 0 && best_.equal[at] >= min_equal_share_ * best_.pairs[at];
-        result.at(x, y) = found ? best_.separation[at] : 0;
+        int found = 0;
+        for (const BandBest& best : bests_)
+          if (best.Found(at, min_equal_share_)) {
+            found = best.separation[at];
+            break;
+          }
+        result.at(x, y) = found;
       }
   }
 
  private:
   std::size_t Width() const { return static_cast<std::size_t>(picture_.width_px); }
-  void Keep(std::size_t at, int count, int pairs, int separation) {
-    if (count * best_.pairs[at] > best_.equal[at] * pairs) {
-      best_.equal[at] = count;
-      best_.pairs[at] = pairs;
-      best_.separation[at] = separation;
-    }
+  // The point of each left pixel (row_at + left) keeps this separation where its window's share
+  // of equal pairs is larger than the best so far.
+  void KeepBetter(BandBest& best, std::size_t row_at, int lefts, int rows, int separation) {
+    const int hw = best.half_width_px;
+    const int* columns = columns_.data();
+    int* equal = best.equal.data() + row_at;
+    int* best_pairs = best.pairs.data() + row_at;
+    int* best_separation = best.separation.data() + row_at;
+    const auto keep = [&](int left, int count, int pairs) {
+      // Strictly more: on equal shares the shorter separation, tried first, stays.
+      const bool more = count * best_pairs[left] > equal[left] * pairs;
+      equal[left] = more ? count : equal[left];
+      best_pairs[left] = more ? pairs : best_pairs[left];
+      best_separation[left] = more ? separation : best_separation[left];
+    };
+    // Points whose window is cut by the row's ends, then the others, with whole windows.
+    const int inner_first = std::min(lefts, hw);
+    const int inner_end = std::max(inner_first, lefts - hw);
+    const auto cut = [&](int left) {
+      const int first = std::max(0, left - hw);
+      const int last = std::min(lefts - 1, left + hw);
+      keep(left, columns[last + 1] - columns[first], (last - first + 1) * rows);
+    };
+    for (int left = 0; left < inner_first; ++left) cut(left);
+    for (int left = inner_end; left < lefts; ++left) cut(left);
+    const int pairs = (2 * hw + 1) * rows;
+    for (int left = inner_first; left < inner_end; ++left)
+      keep(left, columns[left + hw + 1] - columns[left - hw], pairs);
   }
 
   // equal_ row r, pixel j: 1 where pixel j of row r equals pixel j + separation.
@@ -125,14 +137,13 @@ class BandDecoder {
   }
 
   const ColourGrid& picture_;
-  int half_width_px_;
   int half_height_px_;
   double min_equal_share_;
   int first_row_;
   int end_row_;
   int halo_first_;
   int halo_end_;
-  BandBest best_;
+  std::vector<BandBest> bests_;  // the wide window's, then the fine one's
   std::vector<std::uint8_t> equal_;
   std::vector<int> columns_;
 };
@@ -170,10 +181,23 @@ double ChanceOfEqualPairs(const ColourGrid& picture, SeparationRange range) {
   return *middle;
 }
 
+// The evidence an equal pair gives that a separation is a point's, against chance.
+double BitsPerPair(double chance, const DecoderWindow& window) {
+  return chance > 0.0 ? -std::log2(chance) : window.min_evidence_bits;
+}
+
+bool FineWindowTried(const DecoderWindow& window, double chance, int half_height_px) {
+  return window.fine_half_width_px >= 0 && window.fine_half_width_px < window.half_width_px &&
+         chance < 1.0 &&
+         (2 * window.fine_half_width_px + 1) * (2 * half_height_px + 1) *
+                 BitsPerPair(chance, window) >=
+             window.min_fine_evidence_bits;
+}
+
 int HalfHeightFor(const DecoderWindow& window, double chance) {
   // A picture of one colour: no window is enough; the largest does least harm.
   if (chance >= 1.0) return window.max_half_height_px;
-  const double bits_per_pair = chance > 0.0 ? -std::log2(chance) : window.min_evidence_bits;
+  const double bits_per_pair = BitsPerPair(chance, window);
   const int columns = 2 * window.half_width_px + 1;
   int half_height = window.min_half_height_px;
   while (half_height < window.max_half_height_px &&
@@ -194,12 +218,14 @@ SeparationGrid DecodeSeparations(const ColourGrid& picture, SeparationRange rang
   const double chance = ChanceOfEqualPairs(picture, range);
   const double min_equal_share = chance + (1.0 - chance) * window.min_share_above_chance;
   const int half_height = HalfHeightFor(window, chance);
+  const int fine_half_width =
+      FineWindowTried(window, chance, half_height) ? window.fine_half_width_px : -1;
   SeparationGrid result(picture.width_px, picture.height_px);
   ForEachRowBand(
       picture.height_px,
       [&](int first_row, int end_row) {
-        BandDecoder band(picture, window.half_width_px, half_height, min_equal_share, first_row,
-                         end_row);
+        BandDecoder band(picture, window.half_width_px, fine_half_width, half_height,
+                         min_equal_share, first_row, end_row);
         for (int s = range.shortest; s <= range.longest; ++s) band.Try(s);
         band.Finish(result);
       },

@@ -35,6 +35,11 @@ struct DecoderWindow {
   int min_half_height_px = 1;
   int max_half_height_px = 3;
   double min_evidence_bits = 40.0;
+  // Where the wide window finds nothing (a steep slope, whose separations change within it), a
+  // window of 2 x fine_half_width_px + 1 columns and the same rows is tried, when its pairs carry
+  // at least min_fine_evidence_bits; fewer colours than that allow, and it is not tried.
+  int fine_half_width_px = 1;
+  double min_fine_evidence_bits = 24.0;
   // A separation is found where the window's share of equal pairs lies at least this part of the
   // way from the chance level to one. Half way lets a point whose window straddles a step of one
   // pixel in separation keep either, while chance alone seldom gets there.
@@ -54,6 +59,8 @@ double NoneFoundShare(const SeparationGrid& separations);
 
 // The window's half height in rows for a picture of this chance level.
 int HalfHeightFor(const DecoderWindow& window, double chance);
+// Whether the fine window is tried, for a picture of this chance level and half height.
+bool FineWindowTried(const DecoderWindow& window, double chance, int half_height_px);
 
 // At each pixel x of each row, the separation s of the range whose pairs (x - s/2 + k,
 // x - s/2 + k + s) over the window are most often equal, if that share reaches the window's

@@ -147,8 +147,8 @@ TEST(RevealTest, APictureBeyondTheLargestIsRefusedUndecoded) {
   // One pixel row more than 36 million pixels hold; black, so the file stays small.
   WritePng(folder / "huge.png",
            {6000, 6001, PNG_COLOR_TYPE_GRAY, 1, false, 0, [](int, int, int) { return 0; }});
-  const CliResult result = RunCli(
-      {"--reveal", (folder / "huge.png").string(), "-o", (folder / "d.png").string()});
+  const CliResult result =
+      RunCli({"--reveal", (folder / "huge.png").string(), "-o", (folder / "d.png").string()});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "dotveil-render: " + (folder / "huge.png").string() +
                             ": the picture is too large to reveal (6000 x 6001 pixels; at most "

@@ -118,6 +118,16 @@ TEST(DecoderTest, WindowGrowsForFewColours) {
   EXPECT_EQ(HalfHeightFor(window, 0.99), window.max_half_height_px);
 }
 
+TEST(DecoderTest, FineWindowOnlyWhereItsPairsAreEvidenceEnough) {
+  const DecoderWindow window;  // 3 columns, 24 bits
+  EXPECT_TRUE(FineWindowTried(window, 1.0 / 256, 1));  // 9 pairs x 8 bits
+  EXPECT_FALSE(FineWindowTried(window, 0.5, 2));       // 15 pairs x 1 bit: black and white
+  EXPECT_FALSE(FineWindowTried(window, 1.0, 3));       // one colour
+  DecoderWindow as_wide = window;
+  as_wide.fine_half_width_px = window.half_width_px;
+  EXPECT_FALSE(FineWindowTried(as_wide, 1.0 / 256, 1));
+}
+
 TEST(DecoderTest, RefusesWhatCannotBeDecoded) {
   const ColourGrid picture = CopiedPicture(20, 2, 4, nullptr);
   EXPECT_THROW(DecodeSeparations(picture, {0, 10}), std::invalid_argument);

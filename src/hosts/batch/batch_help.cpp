@@ -7,6 +7,7 @@
 #include "hosts/batch/depth_field_input.h"
 #include "hosts/batch/depth_reveal.h"
 #include "hosts/batch/hidden_text.h"
+#include "hosts/batch/linked_check.h"
 #include "hosts/batch/linked_render.h"
 #include "hosts/batch/png_depth_map.h"
 #include "hosts/batch/stereogram_colours.h"
@@ -38,9 +39,11 @@ std::string BatchHelpText() {
          "  dotveil-render DEPTH... -o OUT --method sirds [--dpi N] [--eyesep INCHES]\n"
          "                 [--depth FRACTION] [--cross-eyed] [--size WxH] [--guides]\n"
          "                 [--pattern KIND] [--palette P] [--texture FILE.png] [--seed N]\n"
-         "                 [--oversample N]\n"
+         "                 [--oversample N] [--verify]\n"
          "  dotveil-render --text WORDS -o OUT.png [the options of --method sirds]\n"
          "  dotveil-render --check STEREOGRAM.png DEPTH\n"
+         "  dotveil-render --check STEREOGRAM.png DEPTH --method sirds [--dpi N] [--eyesep INCHES]\n"
+         "                 [--depth FRACTION] [--cross-eyed] [--guides]\n"
          "  dotveil-render --reveal STEREOGRAM.png -o DEPTH.png [--dpi N] [--eyesep INCHES]\n"
          "                 [--depth FRACTION] [--cross-eyed]\n"
          "  dotveil-render --help\n"
@@ -100,7 +103,10 @@ std::string BatchHelpText() {
          "                     the same for an existing " +
          screen +
          " PNG with a palette,\n"
-         "                     drawn in full-screen rendering from DEPTH\n"
+         "                     drawn in full-screen rendering from DEPTH; with --method sirds,\n"
+         "                     a linked stereogram PNG of any kind and size, drawn from DEPTH\n"
+         "                     scaled to its size with the geometry options given (and\n"
+         "                     --guides when it has the guides' band above it)\n"
          "\n"
          "The linked drawing (--method sirds), for eyes E = eyesep x dpi pixels apart: a point\n"
          "at depth z (0 far, 1 near) is drawn by two equal pixels s(z) = round((1 - mu z) E /\n"
@@ -168,7 +174,7 @@ std::string BatchHelpText() {
          deepest +
          "\n"
          "(higher levels nearer, as the classic drawing shows them).\n"
-         "--mode, --clock and --verify apply to the classic drawing only; --dpi, --eyesep,\n"
+         "--mode and --clock apply to the classic drawing only; --dpi, --eyesep,\n"
          "--depth and --cross-eyed to the linked drawing and --reveal only; --size, --guides,\n"
          "--texture, --seed, --oversample and --text to the linked drawing only.\n"
          "\n"
@@ -181,6 +187,12 @@ std::string BatchHelpText() {
          "at least " +
          Number(kShowingPercent) +
          "% of the shape's points (those not at depth 0) are recovered.\n"
+         "For the linked drawing, the separation at each pixel is decoded as --reveal decodes it,\n"
+         "and a point counts as recovered when it is within " +
+         std::to_string(kRecoveredWithinPx) +
+         " pixel of s(z) of the point's\n"
+         "depth; only the points both eyes see, with both of their pixels inside the picture,\n"
+         "are judged.\n"
          "\n"
          "Exit status: 0 when every picture was made (for --check: when the shape shows), 1 when\n"
          "some input or output failed (for --check: or the shape does not show), 2 for bad\n"

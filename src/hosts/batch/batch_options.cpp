@@ -299,6 +299,41 @@ StereoGeometry GeometryOf(const OptionValues& values) {
 
 }  // namespace
 
+// Options of drawing (all but -o, --method, --guides and the geometry's): refused with the
+// reason, and so are the extra ones given.
+void RefuseDrawingOptions(const OptionValues& values,
+                          std::initializer_list<std::pair<bool, const char*>> extra,
+                          const std::string& reason) {
+  for (const auto& [given, name] : extra)
+    if (given) throw UsageError(std::string(name) + reason);
+  const std::pair<bool, const char*> drawing[] = {
+      {values.pattern.has_value(), "--pattern"}, {values.mode.has_value(), "--mode"},
+      {values.palette.has_value(), "--palette"}, {values.clock.has_value(), "--clock"},
+      {values.verify, "--verify"},               {values.size.has_value(), "--size"},
+      {values.seed.has_value(), "--seed"},       {values.texture.has_value(), "--texture"},
+      {values.text.has_value(), "--text"},       {values.oversample.has_value(), "--oversample"},
+      {values.jobs.has_value(), "-j"}};
+  for (const auto& [given, name] : drawing)
+    if (given) throw UsageError(std::string(name) + reason);
+}
+
+// --check of a linked stereogram takes the geometry it was drawn with; of a classic one, nothing.
+void SetCheckOptions(const OptionValues& values, BatchOptions& options) {
+  if (values.method) options.method = DrawingMethodOf(*values.method);
+  if (options.method == DrawingMethod::Classic) {
+    if (HasRenderOptions(values))
+      throw UsageError("--check takes a stereogram and one depth input, and no other options");
+    return;
+  }
+  if (values.output) throw UsageError("--check writes nothing: give no -o with it");
+  RefuseDrawingOptions(values, {},
+                       " does not apply to --check, which takes --method, --guides and the "
+                       "geometry options");
+  options.geometry = GeometryOf(values);
+  options.linked.geometry = options.geometry;
+  options.linked.guides = values.guides;
+}
+
 // --reveal reads one stereogram and the geometry it was drawn with, and writes one picture.
 BatchOptions RevealOptionsOf(const OptionValues& values) {
   BatchOptions options;
@@ -307,14 +342,8 @@ BatchOptions RevealOptionsOf(const OptionValues& values) {
   if (values.check) throw UsageError("--reveal and --check cannot be given together");
   if (!values.inputs.empty())
     throw UsageError("--reveal takes one stereogram, not also " + values.inputs.front());
-  const std::pair<bool, const char*> drawing[] = {
-      {values.pattern.has_value(), "--pattern"}, {values.mode.has_value(), "--mode"},
-      {values.palette.has_value(), "--palette"}, {values.clock.has_value(), "--clock"},
-      {values.method.has_value(), "--method"},   {values.verify, "--verify"},
-      {values.jobs.has_value(), "-j"}};
-  for (const auto& [given, name] : drawing)
-    if (given)
-      throw UsageError(std::string(name) +
+  RefuseDrawingOptions(values,
+                       {{values.method.has_value(), "--method"}, {values.guides, "--guides"}},
                        " does not apply to --reveal, which takes -o and the geometry options");
   if (!values.output) throw UsageError("no output given: --reveal STEREOGRAM.png -o DEPTH.png");
   options.output = *values.output;
@@ -342,8 +371,7 @@ BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
   if (values.check) {
     options.action = BatchAction::Check;
     options.stereogram = *values.check;
-    if (HasRenderOptions(values))
-      throw UsageError("--check takes a stereogram and one depth input, and no other options");
+    SetCheckOptions(values, options);
     if (values.inputs.size() != 1)
       throw UsageError("--check needs exactly one depth input after the stereogram, not " +
                        std::to_string(values.inputs.size()));
@@ -372,7 +400,6 @@ BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
     RefuseLinkedOptionsForClassic(values);
   } else {
     RefuseClassicOptionsForLinked(values);
-    if (values.verify) throw UsageError("--verify applies to --method classic only");
     options.geometry = GeometryOf(values);
     options.linked = LinkedSettingsOf(values, options.geometry);
     if (values.texture) options.texture = *values.texture;

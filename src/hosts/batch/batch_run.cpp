@@ -16,6 +16,7 @@
 #include "hosts/batch/file_identity.h"
 #include "hosts/batch/installed_samples.h"
 #include "hosts/batch/ordered_jobs.h"
+#include "hosts/batch/linked_check.h"
 #include "hosts/batch/linked_output.h"
 #include "hosts/batch/linked_render.h"
 #include "hosts/batch/palette_file_input.h"
@@ -119,26 +120,37 @@ bool DrawClassic(const std::string& input, const fs::path& output, const BatchOp
   return check.ShapeShows();
 }
 
-void DrawLinked(const DepthField& field, const PictureSize& size, const fs::path& output,
-                const BatchOptions& options, const LinkedSettings& linked) {
-  WriteLinkedPicture(RenderLinkedPicture(field, size, linked, options.settings), output);
+// False when --verify finds that the shape will not show.
+bool DrawLinked(const DepthField& field, const PictureSize& size, const fs::path& output,
+                const BatchOptions& options, const LinkedSettings& linked,
+                const std::string& input, std::ostream& out) {
+  const LinkedPicture picture = RenderLinkedPicture(field, size, linked, options.settings);
+  WriteLinkedPicture(picture, output);
+  if (!options.verify) return true;
+  // The field as drawn, at the picture's size; the guide band above it is no part of it.
+  const DepthField drawn = ScaleDepthField(field, size.width_px, size.height_px);
+  const DepthCheck check =
+      CheckLinkedStereogram(ColoursOfLinkedPicture(picture, picture.height_px - size.height_px),
+                            drawn, linked.geometry);
+  out << ForTerminal(DescribeLinkedCheck(input, check)) << '\n';
+  return check.ShapeShows();
 }
 
-void DrawLinkedInput(const std::string& input, const fs::path& output, const BatchOptions& options,
-                     const LinkedSettings& linked) {
+bool DrawLinkedInput(const std::string& input, const fs::path& output,
+                     const BatchOptions& options, const LinkedSettings& linked, std::ostream& out) {
   const LinkedDepthInput depth = LoadLinkedDepthInput(input);
   const PictureSize own = depth.has_own_size
                               ? PictureSize{depth.field.width_px(), depth.field.height_px()}
                               : PictureSize{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx};
-  DrawLinked(depth.field, linked.size.value_or(own), output, options, linked);
+  return DrawLinked(depth.field, linked.size.value_or(own), output, options, linked, input, out);
 }
 
-void DrawHiddenText(const fs::path& output, const BatchOptions& options,
-                    const LinkedSettings& linked) {
+bool DrawHiddenText(const fs::path& output, const BatchOptions& options,
+                    const LinkedSettings& linked, std::ostream& out) {
   const PictureSize size =
       linked.size.value_or(PictureSize{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx});
-  DrawLinked(HiddenTextDepth(*options.hidden_text, size, linked.geometry.FarSeparation()), size,
-             output, options, linked);
+  return DrawLinked(HiddenTextDepth(*options.hidden_text, size, linked.geometry.FarSeparation()),
+                    size, output, options, linked, "--text", out);
 }
 
 int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs, std::ostream& out,
@@ -188,12 +200,11 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
       err_text << '[' << i + 1 << '/' << count << "] " << ForTerminal(input) << " -> "
                << ForTerminal(outputs[i].string()) << '\n';
     try {
-      if (options.hidden_text)
-        DrawHiddenText(outputs[i], options, linked);
-      else if (options.method == DrawingMethod::Sirds)
-        DrawLinkedInput(input, outputs[i], options, linked);
-      else
-        outcome.shape_hidden = !DrawClassic(input, outputs[i], options, out_text, err_text);
+      outcome.shape_hidden =
+          !(options.hidden_text ? DrawHiddenText(outputs[i], options, linked, out_text)
+            : options.method == DrawingMethod::Sirds
+                ? DrawLinkedInput(input, outputs[i], options, linked, out_text)
+                : DrawClassic(input, outputs[i], options, out_text, err_text));
     } catch (const DeviceError& failure) {
       Report(err_text, input + ": device error " + std::to_string(failure.number()));
       outcome.failed = true;
@@ -219,7 +230,37 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
   return hidden_shapes ? kExitShapeHidden : kExitAllMade;
 }
 
+// A linked stereogram against the depth input it was drawn from, the depth scaled to the
+// stereogram's size as the drawing scales it.
+int RunLinkedCheck(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+  const std::string& depth = options.depth_inputs.front();
+  std::string reading = options.stereogram;  // the file a failure is told of
+  try {
+    ColourGrid stereogram = ReadStereogramColours(options.stereogram);
+    // A picture drawn with guides has their band above the stereogram proper.
+    const int band = options.linked.guides ? kGuideBandHeightPx : 0;
+    if (stereogram.height_px <= band)
+      throw InputError("the picture is no taller than the guides' band");
+    stereogram.values.erase(stereogram.values.begin(),
+                            stereogram.values.begin() +
+                                static_cast<std::ptrdiff_t>(stereogram.Index(0, band)));
+    stereogram.height_px -= band;
+    reading = depth;
+    const DepthField field = LoadLinkedDepthInput(depth).field;
+    const DepthCheck check = CheckLinkedStereogram(
+        stereogram, ScaleDepthField(field, stereogram.width_px, stereogram.height_px),
+        options.geometry);
+    out << ForTerminal(DescribeLinkedCheck(options.stereogram + " against " + depth, check))
+        << '\n';
+    return check.ShapeShows() ? kExitAllMade : kExitSomeFailed;
+  } catch (const InputError& failure) {
+    Report(err, reading + ": " + failure.what());
+    return kExitSomeFailed;
+  }
+}
+
 int RunCheck(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.method == DrawingMethod::Sirds) return RunLinkedCheck(options, out, err);
   const std::string& depth = options.depth_inputs.front();
   std::vector<std::uint8_t> pixels;
   try {

@@ -16,7 +16,7 @@ std::uint64_t PaletteColour(const PngPicture& png, int index) {
   if (index >= static_cast<int>(png.palette.size()))
     return kBeyondPalette | static_cast<std::uint64_t>(index);
   const auto& [red, green, blue] = png.palette[static_cast<std::size_t>(index)];
-  return std::uint64_t{red} << (2 * kLevelBits) | std::uint64_t{green} << kLevelBits | blue;
+  return ColourKey(red, green, blue);
 }
 
 std::uint64_t PixelColour(const PngPicture& png, int x, int y) {
@@ -30,12 +30,15 @@ std::uint64_t PixelColour(const PngPicture& png, int x, int y) {
     case PngColours::RgbAlpha:
       break;
   }
-  return static_cast<std::uint64_t>(png.Sample(x, y, 0)) << (2 * kLevelBits) |
-         static_cast<std::uint64_t>(png.Sample(x, y, 1)) << kLevelBits |
-         static_cast<std::uint64_t>(png.Sample(x, y, 2));
+  return ColourKey(png.Sample(x, y, 0), png.Sample(x, y, 1), png.Sample(x, y, 2));
 }
 
 }  // namespace
+
+std::uint64_t ColourKey(int red, int green, int blue) {
+  return static_cast<std::uint64_t>(red) << (2 * kLevelBits) |
+         static_cast<std::uint64_t>(green) << kLevelBits | static_cast<std::uint64_t>(blue);
+}
 
 ColourGrid ColoursOf(const PngPicture& png) {
   ColourGrid grid(png.width_px, png.height_px);
@@ -47,8 +50,8 @@ ColourGrid ColoursOf(const PngPicture& png) {
 ColourGrid ReadStereogramColours(const std::filesystem::path& path) {
   const PngPicture png = ReadPngPicture(path);
   if (static_cast<long>(png.width_px) * png.height_px > kMaxStereogramPixels)
-    throw InputError("the picture is too large to reveal (" + std::to_string(png.width_px) +
-                     " x " + std::to_string(png.height_px) + " pixels; at most " +
+    throw InputError("the picture is too large to reveal (" + std::to_string(png.width_px) + " x " +
+                     std::to_string(png.height_px) + " pixels; at most " +
                      std::to_string(kMaxStereogramPixels / 1'000'000) + " million)");
   return ColoursOf(png);
 }

@@ -3,12 +3,16 @@
 // at the file's bit depth. Alpha plays no part.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "hosts/batch/png_picture.h"
 #include "sirds/stereo_decoder.h"
 
 namespace dotveil {
+
+// One colour of levels of up to 16 bits each: equal exactly when the three levels are.
+std::uint64_t ColourKey(int red, int green, int blue);
 
 ColourGrid ColoursOf(const PngPicture& png);
 

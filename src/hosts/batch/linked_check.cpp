@@ -1,0 +1,65 @@
+#include "hosts/batch/linked_check.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include "hosts/batch/stereogram_colours.h"
+#include "sirds/row_links.h"
+
+namespace dotveil {
+
+ColourGrid ColoursOfLinkedPicture(const LinkedPicture& picture, int first_row) {
+  ColourGrid grid(picture.width_px, picture.height_px - first_row);
+  for (int y = 0; y < grid.height_px; ++y)
+    for (int x = 0; x < grid.width_px; ++x) {
+      if (picture.true_colour) {
+        const Rgb8 colour = picture.true_colour->at(x, first_row + y);
+        grid.at(x, y) = ColourKey(colour.red, colour.green, colour.blue);
+      } else {
+        const std::uint8_t index =
+            picture.pixels[static_cast<std::size_t>(first_row + y) * picture.width_px + x];
+        const Rgb6 colour = picture.palette[index];
+        grid.at(x, y) = ColourKey(colour.red, colour.green, colour.blue);
+      }
+    }
+  return grid;
+}
+
+DepthCheck CheckLinkedStereogram(const ColourGrid& stereogram, const DepthField& field,
+                                 const StereoGeometry& geometry) {
+  if (stereogram.width_px != field.width_px() || stereogram.height_px != field.height_px())
+    throw std::invalid_argument("a linked stereogram is checked against a field of its size");
+  const SeparationGrid decoded = DecodeSeparations(stereogram, SearchRangeOf(geometry));
+  const int width = field.width_px();
+  const RowLinker sight(width, geometry);
+  std::vector<double> drawn(static_cast<std::size_t>(width));
+  DepthCheck check;
+  for (int y = 0; y < field.height_px(); ++y) {
+    const auto depths = field.row(y);
+    for (int x = 0; x < width; ++x)
+      drawn[static_cast<std::size_t>(x)] = geometry.DrawnDepth(depths[static_cast<std::size_t>(x)]);
+    for (int x = 0; x < width; ++x) {
+      const double z = depths[static_cast<std::size_t>(x)];
+      const int s = geometry.Separation(z);
+      const int left = x - s / 2;
+      if (left < 0 || left + s >= width || !sight.SeenByBothEyes(drawn, x)) continue;
+      const int found = decoded.at(x, y);
+      const bool hit = found != 0 && std::abs(found - s) <= kRecoveredWithinPx;
+      ++check.points;
+      check.recovered += hit ? 1 : 0;
+      if (z > 0.0) {
+        ++check.shape_points;
+        check.shape_recovered += hit ? 1 : 0;
+      }
+    }
+  }
+  return check;
+}
+
+std::string DescribeLinkedCheck(const std::string& input, const DepthCheck& check) {
+  return DescribeDepthCheck(input, check,
+                            std::to_string(kRecoveredWithinPx) + " pixel of separation");
+}
+
+}  // namespace dotveil
