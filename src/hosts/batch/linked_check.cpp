@@ -1,11 +1,11 @@
 #include "hosts/batch/linked_check.h"
 
 #include <cstdlib>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
 #include "hosts/batch/stereogram_colours.h"
-#include "sirds/row_links.h"
 
 namespace dotveil {
 
@@ -26,13 +26,33 @@ ColourGrid ColoursOfLinkedPicture(const LinkedPicture& picture, int first_row) {
   return grid;
 }
 
+namespace {
+
+// Whether both eyes see the point at x of a row of drawn depths: stepping t pixels to either
+// side, the lines of sight pass at depth z + 2 (2 - mu z) t / (mu E), and a surface at x - t or
+// x + t at least that near hides the point, until the lines reach the near plane.
+bool BothEyesSee(std::span<const double> drawn, int x, const StereoGeometry& geometry) {
+  const double z = drawn[static_cast<std::size_t>(x)];
+  const double mu = geometry.depth_of_field();
+  const double rise = 2.0 * (2.0 - mu * z) / (mu * geometry.eye_separation_px());
+  const int width = static_cast<int>(drawn.size());
+  for (int t = 1;; ++t) {
+    const double sight = z + rise * t;
+    if (sight >= 1.0) return true;
+    if (x - t >= 0 && drawn[static_cast<std::size_t>(x - t)] >= sight) return false;
+    if (x + t < width && drawn[static_cast<std::size_t>(x + t)] >= sight) return false;
+    if (x - t < 0 && x + t >= width) return true;
+  }
+}
+
+}  // namespace
+
 DepthCheck CheckLinkedStereogram(const ColourGrid& stereogram, const DepthField& field,
                                  const StereoGeometry& geometry) {
   if (stereogram.width_px != field.width_px() || stereogram.height_px != field.height_px())
     throw std::invalid_argument("a linked stereogram is checked against a field of its size");
   const SeparationGrid decoded = DecodeSeparations(stereogram, SearchRangeOf(geometry));
   const int width = field.width_px();
-  const RowLinker sight(width, geometry);
   std::vector<double> drawn(static_cast<std::size_t>(width));
   DepthCheck check;
   for (int y = 0; y < field.height_px(); ++y) {
@@ -43,7 +63,7 @@ DepthCheck CheckLinkedStereogram(const ColourGrid& stereogram, const DepthField&
       const double z = depths[static_cast<std::size_t>(x)];
       const int s = geometry.Separation(z);
       const int left = x - s / 2;
-      if (left < 0 || left + s >= width || !sight.SeenByBothEyes(drawn, x)) continue;
+      if (left < 0 || left + s >= width || !BothEyesSee(drawn, x, geometry)) continue;
       const int found = decoded.at(x, y);
       const bool hit = found != 0 && std::abs(found - s) <= kRecoveredWithinPx;
       ++check.points;
