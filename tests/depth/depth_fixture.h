@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,8 +51,10 @@ class DepthTest : public ::testing::Test {
 
 // A PCX file: a 128-byte header of zeros (the reader never looks at it) and the given bytes.
 inline std::vector<std::uint8_t> PcxFile(const std::vector<std::uint8_t>& pixel_bytes) {
-  std::vector<std::uint8_t> bytes(128, 0);
-  bytes.insert(bytes.end(), pixel_bytes.begin(), pixel_bytes.end());
+  // Sized once and copied into: GCC 12's optimiser reports a false over-read for an insert
+  // after a 128-byte vector in a release build.
+  std::vector<std::uint8_t> bytes(128 + pixel_bytes.size(), 0);
+  std::copy(pixel_bytes.begin(), pixel_bytes.end(), bytes.begin() + 128);
   return bytes;
 }
 
