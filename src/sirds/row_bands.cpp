@@ -18,7 +18,8 @@ namespace {
 // Small enough that cores finishing early find work left, large enough to keep the hand-out cheap.
 constexpr int kRowsPerBand = 8;
 
-// The cores this process may run on (fewer than the machine's when it is pinned to some).
+}  // namespace
+
 unsigned UsableCores() {
 #ifdef __linux__
   cpu_set_t cores;
@@ -28,8 +29,6 @@ unsigned UsableCores() {
 #endif
   return std::max(1u, std::thread::hardware_concurrency());
 }
-
-}  // namespace
 
 void ForEachRowBand(int rows, const std::function<void(int, int)>& work, unsigned threads) {
   if (rows <= 0) return;

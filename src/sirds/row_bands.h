@@ -6,6 +6,10 @@
 
 namespace dotveil {
 
+// The processor cores this process may run on (at least 1): fewer than the machine's when it is
+// pinned to some (taskset, a container's share).
+unsigned UsableCores();
+
 // Calls work(first_row, end_row) for bands that together cover rows 0 .. rows - 1 once each, on up
 // to threads threads at once (0: one per core the process may use). Returns when every band is done; an exception
 // thrown by work is thrown again here, after the other threads have stopped.

@@ -16,6 +16,7 @@
 #include "hosts/batch/file_identity.h"
 #include "hosts/batch/installed_samples.h"
 #include "hosts/batch/ordered_jobs.h"
+#include "sirds/row_bands.h"
 #include "hosts/batch/linked_check.h"
 #include "hosts/batch/linked_output.h"
 #include "hosts/batch/linked_render.h"

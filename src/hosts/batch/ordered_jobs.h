@@ -16,9 +16,6 @@
 
 namespace dotveil {
 
-// The processor cores this process may run on (at least 1).
-unsigned UsableCores();
-
 // Calls work(i) for i = 0 .. count - 1 on up to `threads` threads (1: on this thread, one after
 // another) and take(i, result) on this thread in the order of i. An exception thrown by work(i)
 // is thrown again here in place of take(i, ...); the work already started is finished first.
