@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer, the whole program instrumented) in build/fuzz and runs each one for
 # FUZZ_SECONDS seconds (default 30) from its seeds and stored regressions, printing its
 # executions per second. FUZZ_TARGETS narrows the run to some targets; FUZZ_PARALLEL runs that
-# many at once (default a third of the cores, at most 5). New inputs go to build/fuzz/corpus, findings to build/fuzz/findings.
+# many at once (default a third of the cores, at least 2 where there are two, at most 5). New inputs go to build/fuzz/corpus, findings to build/fuzz/findings.
 # Skips with a message when clang or its fuzzer runtime is missing. Exit status 1 when a target
 # found a fault.
 set -euo pipefail
@@ -14,7 +14,8 @@ source scripts/fuzz-common.sh
 
 seconds="${FUZZ_SECONDS:-30}"
 cores="$(nproc)"
-default_parallel=$((cores / 3 < 1 ? 1 : cores / 3 > 5 ? 5 : cores / 3))
+# At least two at once where there are two cores (nothing else runs then), at most five.
+default_parallel=$((cores < 2 ? 1 : cores / 3 < 2 ? 2 : cores / 3 > 5 ? 5 : cores / 3))
 parallel="${FUZZ_PARALLEL:-$default_parallel}"
 targets="${FUZZ_TARGETS:-$fuzz_all_targets}"
 build=build/fuzz
