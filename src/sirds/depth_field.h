@@ -6,34 +6,26 @@
 #include <span>
 #include <vector>
 
+#include "sirds/pixel_grid.h"
+
 namespace dotveil {
 
 class DepthField {
  public:
   DepthField() = default;
-  DepthField(int width_px, int height_px)
-      : width_px_(width_px),
-        height_px_(height_px),
-        depths_(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px), 0.0) {}
+  DepthField(int width_px, int height_px) : grid_(width_px, height_px, 0.0) {}
 
-  int width_px() const { return width_px_; }
-  int height_px() const { return height_px_; }
-  double& at(int x, int y) { return depths_[Index(x, y)]; }
-  double at(int x, int y) const { return depths_[Index(x, y)]; }
+  int width_px() const { return grid_.width_px; }
+  int height_px() const { return grid_.height_px; }
+  double& at(int x, int y) { return grid_.at(x, y); }
+  double at(int x, int y) const { return grid_.at(x, y); }
   std::span<const double> row(int y) const {
-    return std::span<const double>(depths_).subspan(Index(0, y),
-                                                   static_cast<std::size_t>(width_px_));
+    return std::span<const double>(grid_.values)
+        .subspan(grid_.Index(0, y), static_cast<std::size_t>(grid_.width_px));
   }
 
  private:
-  std::size_t Index(int x, int y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_px_) +
-           static_cast<std::size_t>(x);
-  }
-
-  int width_px_ = 0;
-  int height_px_ = 0;
-  std::vector<double> depths_;
+  PixelGrid<double> grid_;
 };
 
 // The field at another size by bilinear interpolation between pixel centres: output pixel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/frame.h"
+#include "sirds/pixel_grid.h"
 
 namespace dotveil {
 
@@ -25,25 +26,15 @@ struct DepthRecoveryOptions {
 // each row) hold 0.
 class RecoveredDepth {
  public:
-  RecoveredDepth(int width_px, int height_px)
-      : width_px_(width_px),
-        height_px_(height_px),
-        values_(static_cast<std::size_t>(width_px) * static_cast<std::size_t>(height_px), 0) {}
+  RecoveredDepth(int width_px, int height_px) : grid_(width_px, height_px, 0) {}
 
-  int width_px() const { return width_px_; }
-  int height_px() const { return height_px_; }
-  int at(int x, int y) const { return values_[Index(x, y)]; }
-  void set(int x, int y, int depth) { values_[Index(x, y)] = static_cast<std::int16_t>(depth); }
+  int width_px() const { return grid_.width_px; }
+  int height_px() const { return grid_.height_px; }
+  int at(int x, int y) const { return grid_.at(x, y); }
+  void set(int x, int y, int depth) { grid_.at(x, y) = static_cast<std::int16_t>(depth); }
 
  private:
-  std::size_t Index(int x, int y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_px_) +
-           static_cast<std::size_t>(x);
-  }
-
-  int width_px_ = 0;
-  int height_px_ = 0;
-  std::vector<std::int16_t> values_;
+  PixelGrid<std::int16_t> grid_;
 };
 
 // Over a grid of colour numbers, width_px x height_px, row by row.
