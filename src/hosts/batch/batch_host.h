@@ -2,6 +2,7 @@
 // a clock that either stands at a given time of day or reads the real local time.
 #pragma once
 
+#include <chrono>
 #include <optional>
 
 #include "device/host.h"
@@ -18,6 +19,9 @@ class BatchHost : public Host {
   // Nothing of a batch rendering waits for a key; asking for one is a fault of the caller.
   void RequestKeys(KeyQueue& keys) override;
   int HundredthsSinceMidnight() override;
+  // The steady clock stands still: the time for the next present never comes, so the screen is
+  // never pictured (a text screen never painted) for a host that shows nothing.
+  std::chrono::steady_clock::time_point SteadyNow() override { return {}; }
 
  private:
   std::optional<int> clock_;
