@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "hosts/png_reader.h"
@@ -82,6 +87,38 @@ TEST(FramePngTest, SixteenColourPictureIsEightBitIndexedWithSixteenEntries) {
   ASSERT_EQ(image.palette.size(), 16u);
   EXPECT_EQ(image.palette[15], (testing::PngColour{Widened(60), 0, 255}));
   EXPECT_EQ(image.pixels, picture.pixels);
+}
+
+// The chunk types of a PNG file in their order, from its bytes.
+std::vector<std::string> ChunkTypes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+  constexpr std::size_t kSignature = 8, kLengthAndType = 8, kCrc = 4;
+  std::vector<std::string> types;
+  for (std::size_t at = kSignature; at + kLengthAndType <= bytes.size();) {
+    std::uint32_t length = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+      length = length << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    types.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at + kLengthAndType));
+    at += kLengthAndType + length + kCrc;
+  }
+  return types;
+}
+
+TEST(FramePngTest, PictureTooLargeForOneDataChunkIsStoredWhole) {
+  // Random colour numbers of 256 entries hardly compress: 2.4 MB of rows take several chunks.
+  TestPicture picture{2000, 1200, std::vector<std::uint8_t>(2000 * 1200), std::vector<Rgb6>(256)};
+  std::mt19937 random(7);
+  for (std::uint8_t& pixel : picture.pixels) pixel = static_cast<std::uint8_t>(random());
+  TempFolder folder;
+  WriteFramePng(picture.frame(), folder / "large.png");
+  const std::vector<std::string> types = ChunkTypes(folder / "large.png");
+  ASSERT_GE(types.size(), 5u);
+  EXPECT_EQ(types.front(), "IHDR");
+  EXPECT_EQ(types.back(), "IEND");
+  EXPECT_GT(std::count(types.begin(), types.end(), "IDAT"), 1);
+  EXPECT_EQ(ReadBack(folder / "large.png").pixels, picture.pixels);
 }
 
 TEST(FramePngTest, ReplacesAnExistingFileWholeAndLeavesNoTemporaryFile) {

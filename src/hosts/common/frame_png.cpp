@@ -1,7 +1,9 @@
-// The PNG writer of screen pictures, on libpng. libpng reports its errors by longjmp, so all of
-// the C++ work (checks, names, the rename) stays outside the one function that holds setjmp.
+// The PNG writer of screen pictures, on libpng, with libdeflate compressing the rows of pictures
+// with a palette. libpng reports its errors by longjmp, so all of the C++ work (checks, names,
+// compression, the rename) stays outside the one function that holds setjmp.
 #include "hosts/common/frame_png.h"
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
@@ -10,9 +12,11 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "hosts/common/replace_file.h"
 
@@ -23,13 +27,17 @@ namespace {
 constexpr std::size_t kMaxPaletteEntries = 256;
 constexpr std::size_t kErrorTextSize = 200;
 
-// Pictures with a palette: zlib's fastest level and no row filter, chosen by measurement on
-// 640 x 480 stereograms: about a sixth of the time of libpng's default level 6, for files about
-// half as large again. Row filters only cost time here: a stereogram's colour numbers do not run
-// in gradients, and every filter made the files larger at every level. Grey pictures keep
-// libpng's defaults.
-constexpr int kZlibLevel = 1;
-constexpr int kRowFilter = PNG_FILTER_NONE;
+// Pictures with a palette: no row filter, and the rows compressed whole by libdeflate at its
+// fastest level, chosen by measurement on 640 x 480 stereograms: 0.8 ms for 46 KB, where zlib's
+// fastest level takes 1.8 ms for 64 KB and libpng's default level 6 about 13 ms for 43 KB. Row
+// filters only cost time here: a stereogram's colour numbers do not run in gradients, and every
+// filter made the files larger at every level. Grey pictures keep libpng's defaults.
+constexpr int kDeflateLevel = 1;
+constexpr std::uint8_t kNoRowFilter = 0;  // the filter byte that leads each stored row
+// The compressed rows go out in data chunks of at most this many bytes.
+constexpr std::size_t kDataChunkBytes = std::size_t{1} << 20;
+constexpr std::array<png_byte, 4> kDataChunkName{'I', 'D', 'A', 'T'};
+constexpr std::array<png_byte, 4> kEndChunkName{'I', 'E', 'N', 'D'};
 
 struct PngErrorState {
   std::jmp_buf jump;
@@ -51,7 +59,39 @@ struct PngImage {
   const std::uint8_t* pixels = nullptr;  // row by row
   const png_color* palette = nullptr;    // none: grey levels
   int palette_entries = 0;
+  // When given, the rows as the file stores them, already compressed; pixels is then unused.
+  const std::uint8_t* compressed = nullptr;
+  std::size_t compressed_bytes = 0;
 };
+
+struct FreeCompressor {
+  void operator()(libdeflate_compressor* compressor) const {
+    libdeflate_free_compressor(compressor);
+  }
+};
+
+// The rows as a PNG stores them, each led by its filter byte, as one zlib stream. Each thread
+// keeps its compressor for the pictures it writes after the first.
+std::vector<std::uint8_t> CompressRows(const std::uint8_t* pixels, int width_px, int height_px) {
+  thread_local const std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(
+      libdeflate_alloc_compressor(kDeflateLevel));
+  if (!compressor) throw std::runtime_error("out of memory compressing the picture");
+  const auto width = static_cast<std::size_t>(width_px);
+  const std::size_t stored_row = width + 1;
+  const std::size_t stored_bytes = stored_row * static_cast<std::size_t>(height_px);
+  const auto rows = std::make_unique_for_overwrite<std::uint8_t[]>(stored_bytes);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(height_px); ++y) {
+    rows[y * stored_row] = kNoRowFilter;
+    std::memcpy(&rows[y * stored_row + 1], pixels + y * width, width);
+  }
+  std::vector<std::uint8_t> compressed(
+      libdeflate_zlib_compress_bound(compressor.get(), stored_bytes));
+  const std::size_t size = libdeflate_zlib_compress(compressor.get(), rows.get(), stored_bytes,
+                                                    compressed.data(), compressed.size());
+  if (size == 0) throw std::runtime_error("the compressed picture did not fit its bound");
+  compressed.resize(size);
+  return compressed;
+}
 
 // Writes the image to an open file. Only plain values live in this frame, as longjmp skips
 // destructors. Returns false with the reason in state.text.
@@ -78,15 +118,19 @@ bool WritePngStream(std::FILE* file, const PngImage& image, PngErrorState& state
                image.palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (image.palette) png_set_PLTE(png, info, image.palette, image.palette_entries);
-  if (image.palette) {
-    png_set_compression_level(png, kZlibLevel);
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, kRowFilter);
-  }
   png_write_info(png, info);
-  const std::size_t width = static_cast<std::size_t>(image.width_px);
-  for (int y = 0; y < image.height_px; ++y)
-    png_write_row(png, image.pixels + static_cast<std::size_t>(y) * width);
-  png_write_end(png, info);
+  if (image.compressed) {
+    // libpng frames the data chunks and the end; the rows inside are compressed already.
+    for (std::size_t at = 0; at < image.compressed_bytes; at += kDataChunkBytes)
+      png_write_chunk(png, kDataChunkName.data(), image.compressed + at,
+                      std::min(kDataChunkBytes, image.compressed_bytes - at));
+    png_write_chunk(png, kEndChunkName.data(), nullptr, 0);
+  } else {
+    const std::size_t width = static_cast<std::size_t>(image.width_px);
+    for (int y = 0; y < image.height_px; ++y)
+      png_write_row(png, image.pixels + static_cast<std::size_t>(y) * width);
+    png_write_end(png, info);
+  }
   png_destroy_write_struct(&png, &info);
   return true;
 }
@@ -123,8 +167,10 @@ void WriteFramePng(const Frame& frame, const std::filesystem::path& path) {
     palette[i] = png_color{WidenLevel(frame.palette[i].red), WidenLevel(frame.palette[i].green),
                            WidenLevel(frame.palette[i].blue)};
 
+  const std::vector<std::uint8_t> compressed =
+      CompressRows(frame.pixels.data(), frame.width_px, frame.height_px);
   WritePng({frame.width_px, frame.height_px, frame.pixels.data(), palette.data(),
-            static_cast<int>(frame.palette.size())},
+            static_cast<int>(frame.palette.size()), compressed.data(), compressed.size()},
            path);
 }
 
