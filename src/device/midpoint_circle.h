@@ -8,7 +8,7 @@
 namespace dotveil {
 
 template <class Plot>
-void ForEachMidpointCirclePoint(std::int64_t r, Plot plot) {
+constexpr void ForEachMidpointCirclePoint(std::int64_t r, Plot plot) {
   std::int64_t px = r, py = 0, decision = 1 - r;
   while (py <= px) {
     for (const auto& [ox, oy] : {std::pair{px, py}, std::pair{py, px}}) {

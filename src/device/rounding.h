@@ -32,4 +32,15 @@ inline double RoundHalfEven(double value) {
 // The rounded value as an int, for values known to lie well within its range.
 inline int RoundHalfEvenToInt(double value) { return static_cast<int>(RoundHalfEven(value)); }
 
+// The same rounding of a value held in fixed point, whole + fraction / 2^kFractionBits with
+// fraction < 2^kFractionBits: exact, and only adds, masks and shifts on 32 bits, so that a loop
+// of them vectorises. Above one half, or at one half with an odd whole part, carries into the
+// whole part; the sum stays below 2^32 for up to 31 fraction bits.
+template <int kFractionBits>
+constexpr std::uint32_t RoundHalfEvenFixed(std::uint32_t whole, std::uint32_t fraction) {
+  static_assert(kFractionBits >= 1 && kFractionBits <= 31);
+  constexpr std::uint32_t kHalf = std::uint32_t{1} << (kFractionBits - 1);
+  return whole + ((fraction + (kHalf - 1) + (whole & 1)) >> kFractionBits);
+}
+
 }  // namespace dotveil

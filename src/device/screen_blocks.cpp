@@ -52,15 +52,20 @@ std::byte PlaneByteOf(std::uint64_t eight_pixels, int plane) {
 // last byte 0.
 void PackPlaneRow(const std::uint8_t* pixels, int width, std::byte* out, std::size_t plane_bytes) {
   const int whole = width / kPixelsPerByte;
-  std::array<std::uint8_t, kPixelsPerByte> last{};  // a partial last byte, padded with 0
   const int rest = width % kPixelsPerByte;
-  std::memcpy(last.data(), pixels + whole * kPixelsPerByte, static_cast<std::size_t>(rest));
-  for (int plane = 0; plane < kPlanes; ++plane) {
-    std::byte* plane_row = out + static_cast<std::size_t>(plane) * plane_bytes;
-    for (int i = 0; i < whole; ++i)
-      plane_row[i] = PlaneByteOf(LoadEightPixels(pixels + i * kPixelsPerByte), plane);
-    if (rest) plane_row[whole] = PlaneByteOf(LoadEightPixels(last.data()), plane);
+  for (int i = 0; i < whole; ++i) {
+    const std::uint64_t eight = LoadEightPixels(pixels + i * kPixelsPerByte);
+    for (int plane = 0; plane < kPlanes; ++plane)
+      out[static_cast<std::size_t>(plane) * plane_bytes + static_cast<std::size_t>(i)] =
+          PlaneByteOf(eight, plane);
   }
+  if (!rest) return;
+  std::array<std::uint8_t, kPixelsPerByte> last{};  // the partial last byte, padded with 0
+  std::copy_n(pixels + whole * kPixelsPerByte, rest, last.begin());
+  const std::uint64_t eight = LoadEightPixels(last.data());
+  for (int plane = 0; plane < kPlanes; ++plane)
+    out[static_cast<std::size_t>(plane) * plane_bytes + static_cast<std::size_t>(whole)] =
+        PlaneByteOf(eight, plane);
 }
 
 // Unpacking: each plane byte spread to eight pixel bytes (top bit to the leftmost) by a table,
@@ -74,17 +79,37 @@ constexpr std::array<std::uint64_t, 256> SpreadTable() {
 }
 constexpr std::array<std::uint64_t, 256> kSpread = SpreadTable();
 
-void UnpackPlaneRow(const std::byte* in, std::size_t plane_bytes, int width,
-                    std::uint8_t* colours) {
-  const int bytes = (width + kPixelsPerByte - 1) / kPixelsPerByte;
-  for (int i = 0; i < bytes; ++i) {
-    std::uint64_t eight = 0;
-    for (int plane = 0; plane < kPlanes; ++plane)
-      eight |= kSpread[std::to_integer<unsigned>(in[static_cast<std::size_t>(plane) * plane_bytes +
-                                                    static_cast<std::size_t>(i)])]
-               << plane;
-    const int count = std::min(kPixelsPerByte, width - i * kPixelsPerByte);
-    std::memcpy(colours + i * kPixelsPerByte, &eight, static_cast<std::size_t>(count));
+// The colours of the eight pixels of plane byte i, leftmost lowest.
+std::uint64_t UnpackEightPixels(const std::byte* in, std::size_t plane_bytes, std::size_t i) {
+  std::uint64_t eight = 0;
+  for (int plane = 0; plane < kPlanes; ++plane)
+    eight |= kSpread[std::to_integer<unsigned>(in[static_cast<std::size_t>(plane) * plane_bytes + i])]
+             << plane;
+  return eight;
+}
+
+// Puts count colours onto a screen line, replacing or XORing what is there.
+void PutColours(std::uint8_t* line, const std::uint8_t* colours, std::size_t count, bool replace) {
+  if (replace)
+    std::memcpy(line, colours, count);
+  else
+    for (std::size_t i = 0; i < count; ++i) line[i] ^= colours[i];
+}
+
+// One row of a 16-colour block onto a screen line, eight pixels at a time.
+void PutPlaneRow(const std::byte* in, std::size_t plane_bytes, int width, std::uint8_t* line,
+                 bool replace) {
+  const auto whole = static_cast<std::size_t>(width / kPixelsPerByte);
+  for (std::size_t i = 0; i < whole; ++i, line += kPixelsPerByte) {
+    std::uint64_t eight = UnpackEightPixels(in, plane_bytes, i);
+    if (!replace) eight ^= LoadEightPixels(line);
+    std::memcpy(line, &eight, sizeof eight);
+  }
+  if (const auto rest = static_cast<std::size_t>(width % kPixelsPerByte)) {
+    const std::uint64_t eight = UnpackEightPixels(in, plane_bytes, whole);
+    std::array<std::uint8_t, kPixelsPerByte> colours{};
+    std::memcpy(colours.data(), &eight, sizeof eight);
+    PutColours(line, colours.data(), rest, replace);
   }
 }
 
@@ -159,19 +184,13 @@ void Screen::DrawBlock(int x, int y, std::span<const std::int16_t> store, int st
   const bool replace = action == BlockAction::BlockReplace;
   const std::byte* in = bytes.data() + kBlockHeaderBytes;
   const auto screen_width = static_cast<std::size_t>(geometry_.width_px);
-  std::array<std::uint8_t, kMaxWidthPx> colours{};
   for (int row = 0; row < height; ++row, in += row_bytes) {
     std::uint8_t* line = pixels_.data() + static_cast<std::size_t>(y + row) * screen_width +
                          static_cast<std::size_t>(x);
-    const auto count = static_cast<std::size_t>(width);
     if (geometry_.bits_per_pixel == 8)
-      std::memcpy(colours.data(), in, count);
+      PutColours(line, reinterpret_cast<const std::uint8_t*>(in), row_bytes, replace);
     else
-      UnpackPlaneRow(in, row_bytes / kPlanes, width, colours.data());
-    if (replace)
-      std::memcpy(line, colours.data(), count);
-    else
-      for (std::size_t i = 0; i < count; ++i) line[i] ^= colours[i];
+      PutPlaneRow(in, row_bytes / kPlanes, width, line, replace);
   }
   dirty_ = true;
 }

@@ -2,6 +2,8 @@
 // any int argument is safe; only the part of a figure on the screen costs time.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "device/midpoint_circle.h"
 #include "device/rounding.h"
@@ -15,6 +17,29 @@ void Screen::PlotClipped(std::int64_t x, std::int64_t y, std::uint8_t colour) {
           static_cast<std::size_t>(x)] = colour;
 }
 
+namespace {
+
+// Fills a run of pixels with one colour. Short runs are stored a byte or a word at a time, the
+// last word overlapping the one before: the small boxes of the patterns would cost a call of the
+// library's fill per row otherwise, which pays only on long runs.
+void FillRun(std::uint8_t* run, std::size_t count, std::uint8_t colour) {
+  constexpr std::size_t kWord = sizeof(std::uint64_t);
+  constexpr std::size_t kLongRun = 64;
+  if (count >= kLongRun) {
+    std::memset(run, colour, count);
+    return;
+  }
+  if (count < kWord) {
+    for (std::size_t i = 0; i < count; ++i) run[i] = colour;
+    return;
+  }
+  const std::uint64_t word = colour * std::uint64_t{0x0101010101010101};
+  for (std::size_t i = 0; i + kWord < count; i += kWord) std::memcpy(run + i, &word, kWord);
+  std::memcpy(run + count - kWord, &word, kWord);
+}
+
+}  // namespace
+
 void Screen::FillRectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                            std::uint8_t colour) {
   const std::int64_t left = std::max<std::int64_t>(std::min(x1, x2), 0);
@@ -23,10 +48,10 @@ void Screen::FillRectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2, st
   const std::int64_t bottom = std::min<std::int64_t>(std::max(y1, y2), geometry_.height_px - 1);
   if (left > right || top > bottom) return;
   const auto width = static_cast<std::size_t>(geometry_.width_px);
+  const auto count = static_cast<std::size_t>(right - left + 1);
   for (std::int64_t y = top; y <= bottom; ++y)
-    std::fill_n(pixels_.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * width +
-                                                              static_cast<std::size_t>(left)),
-                right - left + 1, colour);
+    FillRun(pixels_.data() + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(left),
+            count, colour);
 }
 
 void Screen::DrawSegment(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
@@ -99,9 +124,13 @@ void Screen::DrawCircle(int x, int y, double radius, int colour) {
       std::max(std::abs(double(x)), std::abs(double(x) - geometry_.width_px));
   const double farthest_dy =
       std::max(std::abs(double(y)), std::abs(double(y) - geometry_.height_px));
-  if (rounded + 1 < std::hypot(nearest_dx, nearest_dy) ||
-      rounded - 1 > std::hypot(farthest_dx, farthest_dy))
-    return;
+  // The distances are only worked out where the sum or the larger of the two offsets does not
+  // decide already: a distance is never more than the sum and never less than the larger.
+  const bool ring_too_small = rounded + 1 < nearest_dx + nearest_dy &&
+                              rounded + 1 < std::hypot(nearest_dx, nearest_dy);
+  const bool ring_too_large = rounded - 1 > std::max(farthest_dx, farthest_dy) &&
+                              rounded - 1 > std::hypot(farthest_dx, farthest_dy);
+  if (ring_too_small || ring_too_large) return;
 
   ForEachMidpointCirclePoint(static_cast<std::int64_t>(rounded), [&](std::int64_t dx, std::int64_t dy) {
     PlotClipped(x + dx, y + dy, c);
