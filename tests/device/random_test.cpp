@@ -1,6 +1,9 @@
 // The random source: the program's sequence bit for bit, and reseeding from a time of day.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "device/random_generator.h"
 
 namespace dotveil {
@@ -43,6 +46,23 @@ TEST(RandomGeneratorTest, SeedSetsTheMiddleBitsAndKeepsTheLowByte) {
     random.RandomNumber();  // state 0xB49EC3: low byte C3
     random.SeedRandom(c.seed);
     EXPECT_EQ(random.state(), (c.middle_bits << 8) | 0xC3u) << c.seed;
+  }
+}
+
+// Runs of states shorter than, as long as and longer than the chains that compute them side by
+// side, each from a state left by the run before: the same states as one call per number.
+TEST(RandomGeneratorTest, FilledStatesAreTheNextNumbersInOrder) {
+  RandomGenerator filled, stepped;
+  filled.SeedRandom(43200.5);
+  stepped.SeedRandom(43200.5);
+  for (const std::size_t length : {0, 1, 2, 7, 8, 9, 15, 16, 17, 160, 12000}) {
+    std::vector<std::uint32_t> states(length);
+    filled.FillStates(states);
+    for (std::size_t i = 0; i < length; ++i) {
+      stepped.RandomNumber();
+      ASSERT_EQ(states[i], stepped.state()) << length << ": " << i;
+    }
+    EXPECT_EQ(filled.state(), stepped.state()) << length;
   }
 }
 

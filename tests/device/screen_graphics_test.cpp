@@ -1,13 +1,16 @@
 // Pixels, lines, boxes and circles on the two graphics screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <map>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "device/midpoint_circle.h"
 #include "device/screen.h"
 #include "device/screen_test_support.h"
 
@@ -166,6 +169,29 @@ TEST(BoxTest, BoxesAreClippedToTheScreen) {
   EXPECT_EQ(PixelsOf(screen, 10).size(), 320u * 200u);
 }
 
+// The screen's pixels, for comparing whole screens at once.
+std::vector<std::uint8_t> AllPixels(Screen& screen) {
+  const std::span<const std::uint8_t> pixels = screen.GraphicsPixels();
+  return {pixels.begin(), pixels.end()};
+}
+
+// Filled boxes of every width from 1 to 70 pixels (short rows are stored differently from long
+// ones), starting at every offset within a word and reaching the right edge: exactly their
+// pixels change, over what was there before.
+TEST(BoxTest, FilledBoxesOfEveryWidthCoverExactlyTheirPixels) {
+  for (int width = 1; width <= 70; ++width)
+    for (const int left : {0, 1, 3, 7, 8, 640 - width, 600}) {
+      Screen screen = GraphicsScreen();
+      screen.DrawLine(0, 0, 639, 479, 5, LineShape::FilledBox);
+      screen.DrawLine(left, 10, left + width - 1, 12, 9, LineShape::FilledBox);
+      std::vector<std::uint8_t> expected(640 * 480, 5);
+      for (int y = 10; y <= 12; ++y)
+        for (int x = left; x < std::min(left + width, 640); ++x)
+          expected[static_cast<std::size_t>(y * 640 + x)] = 9;
+      ASSERT_EQ(AllPixels(screen), expected) << width << " from " << left;
+    }
+}
+
 TEST(BoxTest, UnknownShapeIsErrorFive) {
   Screen screen = GraphicsScreen();
   EXPECT_EQ(ErrorNumberOf([&] { screen.DrawLine(1, 1, 5, 5, 1, static_cast<LineShape>(3)); }), 5);
@@ -232,6 +258,24 @@ TEST(CircleTest, CirclesAreClippedToTheScreen) {
   screen.DrawCircle(100, 100, -3, 12);
   screen.DrawCircle(100, 100, std::nan(""), 12);
   EXPECT_TRUE(PixelsOf(screen, 12).empty());
+}
+
+// Rings around centres beside, near and far off every edge and corner, small and large: each
+// shows exactly the points of its ring that fall on the screen, none are lost to the test that
+// skips rings which cannot reach it.
+TEST(CircleTest, RingsOffTheScreenShowExactlyTheirPartOnIt) {
+  for (const int r : {5, 30, 399, 400, 401, 402, 803})
+    for (const int cx : {-r - 2, -r + 2, -3, 320, 642, 639 + r, 641 + r})
+      for (const int cy : {-r - 2, -r + 2, -3, 240, 482, 479 + r}) {
+        Screen screen = GraphicsScreen();
+        screen.DrawCircle(cx, cy, r, 11);
+        std::vector<std::uint8_t> expected(640 * 480, 0);
+        ForEachMidpointCirclePoint(r, [&](std::int64_t x, std::int64_t y) {
+          if (cx + x >= 0 && cx + x < 640 && cy + y >= 0 && cy + y < 480)
+            expected[static_cast<std::size_t>((cy + y) * 640 + cx + x)] = 11;
+        });
+        ASSERT_EQ(AllPixels(screen), expected) << r << " at " << cx << "," << cy;
+      }
 }
 
 TEST(CircleTest, CirclesOnTheSmallScreenAreRoundToo) {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "palette/palette_schemes.h"
@@ -183,6 +186,86 @@ TEST(PatternGeneratorsTest, TwoGenerationsInARowDiffer) {
     const Frame second = device.screen().CurrentFrame();
     EXPECT_NE(before, std::vector<std::uint8_t>(second.pixels.begin(), second.pixels.end()))
         << "kind " << kind;
+  }
+}
+
+// A host whose steady clock moves on a second at every look, so that each turn the device gives
+// it is a full one: it notes how many pixels of the screen are painted at each turn.
+class TurnWatchingHost : public testing::TestHost {
+ public:
+  std::chrono::steady_clock::time_point SteadyNow() override {
+    return now_ += std::chrono::seconds(1);
+  }
+  void PumpEvents(KeyQueue& keys) override {
+    if (!device_ || device_->screen().mode() != ScreenMode::Graphics640x480) return;
+    const std::span<const std::uint8_t> pixels = device_->screen().GraphicsPixels();
+    painted_.push_back(std::count_if(pixels.begin(), pixels.end(), [](auto p) { return p != 0; }));
+    if (press_f10_ && painted_.back() > 0) keys.Push(ScanKey(scan::kF10));
+  }
+  void Watch(Device& device) { device_ = &device; }
+  // F10 comes at the first turn with pixels painted.
+  void PressF10WhenPainted() { press_f10_ = true; }
+  // The turns while the first picture grows, until the screen is cleared for the copies (or to
+  // the end): those with some but not yet all of the pixels painted there.
+  int TurnsWhileDrawing() const {
+    int turns = 0;
+    for (std::size_t i = 0; i < painted_.size(); ++i) {
+      if (i > 0 && painted_[i] < painted_[i - 1]) break;
+      turns += painted_[i] > 0;
+    }
+    return turns;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point now_{};
+  Device* device_ = nullptr;
+  bool press_f10_ = false;
+  std::vector<std::ptrdiff_t> painted_;
+};
+
+// A device on such a host at ten o'clock.
+struct WatchedDevice {
+  WatchedDevice() {
+    host.SetClock(kTenOClock);
+    host.Watch(device);
+  }
+  TurnWatchingHost host;
+  testing::TempFolder folder;
+  Device device{host, folder.path()};
+  PaletteTable table;
+};
+
+// The host (and with it F10) gets its turn about every 4096 pixels drawn, as when each pixel is
+// plotted on its own: dots are 80 x 480 pixels, circles 32 points and squares 81 pixels.
+TEST(PatternGeneratorsTest, TheHostGetsItsTurnWhileEveryKindIsDrawn) {
+  struct Case {
+    int kind;
+    int pixel_steps;
+  };
+  for (const Case c : {Case{1, 80 * 480}, Case{2, 3000 * 32}, Case{3, 2000 * 81}}) {
+    WatchedDevice watched;
+    BuildPattern(watched.device, watched.table, c.kind);
+    EXPECT_GE(watched.host.TurnsWhileDrawing(), c.pixel_steps / Device::kPixelStepsPerService)
+        << "kind " << c.kind;
+  }
+}
+
+struct QuitDuringPattern {};
+
+// F10 pressed while the first picture is drawn ends the pattern there: the last copy of the
+// strip, at the right edge, is never made.
+TEST(PatternGeneratorsTest, F10EndsEveryKindWhileItsFirstPictureIsDrawn) {
+  for (int kind = 1; kind <= 3; ++kind) {
+    WatchedDevice watched;
+    watched.host.PressF10WhenPainted();
+    Device& device = watched.device;
+    device.ArmQuitKey("F10", [] { throw QuitDuringPattern{}; });
+    EXPECT_THROW(BuildPattern(device, watched.table, kind), QuitDuringPattern) << "kind " << kind;
+    int painted_at_right = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = kWidth - kPatternStripWidthPx; x < kWidth; ++x)
+        painted_at_right += device.screen().ReadPixel(x, y) != 0;
+    EXPECT_EQ(painted_at_right, 0) << "kind " << kind;
   }
 }
 

@@ -108,5 +108,24 @@ TEST(RoundHalfEvenTest, SpecialValuesComeOutAsTheBranchingFormGivesThem) {
   EXPECT_TRUE(std::signbit(RoundHalfEven(-0.25)) == std::signbit(RoundHalfEvenByBranches(-0.25)));
 }
 
+// The fixed-point form against the real-valued one: with 8 fraction bits on every value below
+// 2^12, and with the widest fraction, 31 bits, at and beside every half up to 2^12.
+TEST(RoundHalfEvenFixedTest, EqualsTheRealValuedRoundingOnEveryFixedPointValue) {
+  constexpr std::uint32_t kWholes = 1u << 12;
+  std::uint64_t mismatches = 0;
+  for (std::uint32_t whole = 0; whole < kWholes; ++whole)
+    for (std::uint32_t fraction = 0; fraction < 256; ++fraction)
+      mismatches += RoundHalfEvenFixed<8>(whole, fraction) !=
+                    RoundHalfEven(whole + std::ldexp(fraction, -8));
+  EXPECT_EQ(mismatches, 0u);
+
+  constexpr std::uint32_t kHalf = 1u << 30, kLargest = (1u << 31) - 1;
+  for (std::uint32_t whole = 0; whole < kWholes; ++whole)
+    for (const std::uint32_t fraction : {0u, 1u, kHalf - 1, kHalf, kHalf + 1, kLargest})
+      ASSERT_EQ(RoundHalfEvenFixed<31>(whole, fraction),
+                RoundHalfEven(whole + std::ldexp(fraction, -31)))
+          << whole << " + " << fraction << " / 2^31";
+}
+
 }  // namespace
 }  // namespace dotveil
