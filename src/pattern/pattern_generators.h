@@ -1,5 +1,5 @@
 // The three background patterns: an 80-column strip generated from the clock-seeded random
-// source and repeated across the whole 640 x 480 screen with block copies.
+// source and repeated across the whole 640 x 480 screen with XOR copies.
 #pragma once
 
 #include <cstdint>
