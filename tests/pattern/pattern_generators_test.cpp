@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "palette/palette_schemes.h"
+#include "support/error_number_of.h"
 #include "support/temp_folder.h"
 #include "support/test_host.h"
 
@@ -186,6 +187,20 @@ TEST(PatternGeneratorsTest, TwoGenerationsInARowDiffer) {
     const Frame second = device.screen().CurrentFrame();
     EXPECT_NE(before, std::vector<std::uint8_t>(second.pixels.begin(), second.pixels.end()))
         << "kind " << kind;
+  }
+}
+
+// The strip and its copies need the 640 x 480 screen: on the small one, which they do not fit,
+// each generator stops with error 5.
+TEST(PatternGeneratorsTest, GeneratorsOnTheSmallScreenStopWithErrorFive) {
+  for (const auto generate : {GenerateDotPattern, GenerateCirclePattern, GenerateSquarePattern}) {
+    testing::TestHost host;
+    testing::TempFolder folder;
+    Device device(host, folder.path());
+    PaletteTable table;
+    device.SetScreenMode(ScreenMode::Graphics320x200);
+    EXPECT_EQ(testing::ErrorNumberOf([&] { generate(device, table); }), 5);
+    EXPECT_EQ(device.screen().mode(), ScreenMode::Graphics320x200);
   }
 }
 
