@@ -19,6 +19,10 @@ class DepthField {
   int height_px() const { return grid_.height_px; }
   double& at(int x, int y) { return grid_.at(x, y); }
   double at(int x, int y) const { return grid_.at(x, y); }
+  std::span<double> row(int y) {
+    return std::span<double>(grid_.values)
+        .subspan(grid_.Index(0, y), static_cast<std::size_t>(grid_.width_px));
+  }
   std::span<const double> row(int y) const {
     return std::span<const double>(grid_.values)
         .subspan(grid_.Index(0, y), static_cast<std::size_t>(grid_.width_px));

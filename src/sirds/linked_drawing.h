@@ -8,6 +8,7 @@
 #include <span>
 
 #include "sirds/depth_field.h"
+#include "sirds/ready_rows.h"
 #include "sirds/stereo_geometry.h"
 
 namespace dotveil {
@@ -24,6 +25,10 @@ struct Rgb8 {
 template <class Pixel>
 using FreshRow = std::function<void(int y, std::span<Pixel> row)>;
 
+// Fills a row (of the picture's width) with the depths of picture row y, 0 far to 1 near. Called
+// from several threads at once, for different rows.
+using DepthRow = std::function<void(int y, std::span<double> row)>;
+
 // The threads a picture of this many pixels is worth: one for small pictures, 0 (every core the
 // process may use) for large ones.
 unsigned ThreadsWorthFor(std::size_t pixels);
@@ -34,10 +39,23 @@ template <class Pixel>
 void DrawLinkedStereogram(const DepthField& depth, const StereoGeometry& geometry,
                           const FreshRow<Pixel>& fresh, std::span<Pixel> out, unsigned threads);
 
+// The same for a picture width_px x height_px whose depths come row by row, each band of rows
+// drawn once depths_ready has its rows (none: all are known). When depths_ready fails, the bands
+// not yet drawn are left as they are.
+template <class Pixel>
+void DrawLinkedStereogram(int width_px, int height_px, const DepthRow& depth,
+                          const StereoGeometry& geometry, const FreshRow<Pixel>& fresh,
+                          std::span<Pixel> out, unsigned threads, ReadyRows* depths_ready);
+
 extern template void DrawLinkedStereogram<std::uint8_t>(const DepthField&, const StereoGeometry&,
                                                         const FreshRow<std::uint8_t>&,
                                                         std::span<std::uint8_t>, unsigned);
 extern template void DrawLinkedStereogram<Rgb8>(const DepthField&, const StereoGeometry&,
                                                 const FreshRow<Rgb8>&, std::span<Rgb8>, unsigned);
+extern template void DrawLinkedStereogram<std::uint8_t>(int, int, const DepthRow&,
+                                                        const StereoGeometry&,
+                                                        const FreshRow<std::uint8_t>&,
+                                                        std::span<std::uint8_t>, unsigned,
+                                                        ReadyRows*);
 
 }  // namespace dotveil

@@ -20,6 +20,7 @@
 #include "hosts/batch/linked_check.h"
 #include "hosts/batch/linked_output.h"
 #include "hosts/batch/linked_render.h"
+#include "hosts/batch/linked_render_stream.h"
 #include "hosts/batch/palette_file_input.h"
 #include "hosts/batch/pcx_layout.h"
 #include "hosts/batch/stereogram_colours.h"
@@ -139,6 +140,11 @@ bool DrawLinked(const DepthField& field, const PictureSize& size, const fs::path
 
 bool DrawLinkedInput(const std::string& input, const fs::path& output,
                      const BatchOptions& options, const LinkedSettings& linked, std::ostream& out) {
+  if (!options.verify && KindOfDepthInput(input) == DepthInputKind::PngDepthMap &&
+      DrawnWhileRead(linked)) {
+    DrawLinkedPngMapToFile(input, linked, options.settings, output);
+    return true;
+  }
   const LinkedDepthInput depth = LoadLinkedDepthInput(input);
   const PictureSize own = depth.has_own_size
                               ? PictureSize{depth.field.width_px(), depth.field.height_px()}

@@ -20,47 +20,11 @@ double Luminance(double red, double green, double blue) {
   return kRedLuminance * red + kGreenLuminance * green + kBlueLuminance * blue;
 }
 
-// Grey maps, the common case, through a table of their levels' depths.
-DepthField FieldOfGreyPng(const PngPicture& map) {
-  DepthField field(map.width_px, map.height_px);
-  std::vector<double> depth_of(static_cast<std::size_t>(map.MaxSample()) + 1);
-  for (std::size_t level = 0; level < depth_of.size(); ++level)
-    depth_of[level] = static_cast<double>(level) / map.MaxSample();
-  for (int y = 0; y < map.height_px; ++y)
-    for (int x = 0; x < map.width_px; ++x)
-      field.at(x, y) = depth_of[static_cast<std::size_t>(map.Sample(x, y, 0))];
-  return field;
-}
-
 DepthField FieldOfPng(const PngPicture& map) {
-  if (map.colours == PngColours::Grey || map.colours == PngColours::GreyAlpha)
-    return FieldOfGreyPng(map);
   DepthField field(map.width_px, map.height_px);
-  const double largest = map.MaxSample();
   for (int y = 0; y < map.height_px; ++y)
-    for (int x = 0; x < map.width_px; ++x) {
-      double depth = 0.0;
-      switch (map.colours) {
-        case PngColours::Grey:
-        case PngColours::GreyAlpha:
-          break;  // read by FieldOfGreyPng
-        case PngColours::Rgb:
-        case PngColours::RgbAlpha:
-          depth = Luminance(map.Sample(x, y, 0), map.Sample(x, y, 1), map.Sample(x, y, 2)) /
-                  largest;
-          break;
-        case PngColours::Palette: {
-          const auto index = static_cast<std::size_t>(map.Sample(x, y, 0));
-          // An index past the palette's end has no colour: black, the far plane.
-          if (index < map.palette.size()) {
-            const auto& colour = map.palette[index];
-            depth = Luminance(colour[0], colour[1], colour[2]) / kLargestLevel;
-          }
-          break;
-        }
-      }
-      field.at(x, y) = std::clamp(depth, 0.0, 1.0);
-    }
+    DepthRowOfPng(map, map.bytes.data() + static_cast<std::size_t>(y) * map.row_bytes,
+                  field.row(y));
   return field;
 }
 
@@ -81,6 +45,41 @@ DepthField FieldOfPlanes(const DepthPlanes& planes) {
 }
 
 }  // namespace
+
+void DepthRowOfPng(const PngPicture& layout, const std::uint8_t* samples,
+                   std::span<double> depths) {
+  const double largest = layout.MaxSample();
+  const int width = static_cast<int>(depths.size());
+  switch (layout.colours) {
+    case PngColours::Grey:
+    case PngColours::GreyAlpha:
+      for (int x = 0; x < width; ++x)
+        depths[static_cast<std::size_t>(x)] = layout.SampleInRow(samples, x, 0) / largest;
+      return;
+    case PngColours::Rgb:
+    case PngColours::RgbAlpha:
+      for (int x = 0; x < width; ++x) {
+        const double depth = Luminance(layout.SampleInRow(samples, x, 0),
+                                       layout.SampleInRow(samples, x, 1),
+                                       layout.SampleInRow(samples, x, 2)) /
+                             largest;
+        depths[static_cast<std::size_t>(x)] = std::clamp(depth, 0.0, 1.0);
+      }
+      return;
+    case PngColours::Palette:
+      for (int x = 0; x < width; ++x) {
+        const auto index = static_cast<std::size_t>(layout.SampleInRow(samples, x, 0));
+        // An index past the palette's end has no colour: black, the far plane.
+        double depth = 0.0;
+        if (index < layout.palette.size()) {
+          const auto& colour = layout.palette[index];
+          depth = Luminance(colour[0], colour[1], colour[2]) / kLargestLevel;
+        }
+        depths[static_cast<std::size_t>(x)] = std::clamp(depth, 0.0, 1.0);
+      }
+      return;
+  }
+}
 
 LinkedDepthInput LoadLinkedDepthInput(const std::filesystem::path& path) {
   switch (KindOfDepthInput(path)) {

@@ -9,8 +9,11 @@
 //   100, which the planes do not keep, takes the depth of row 101 as the classic drawing does.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 
+#include "hosts/batch/png_picture.h"
 #include "sirds/depth_field.h"
 
 namespace dotveil {
@@ -28,5 +31,10 @@ struct LinkedDepthInput {
 
 // Throws InputError with the reason when the input cannot be read.
 LinkedDepthInput LoadLinkedDepthInput(const std::filesystem::path& path);
+
+// The depths of one row of a PNG map, read as above: the row's samples, laid out as the
+// picture's (whose palette is the map's), into depths of the picture's width.
+void DepthRowOfPng(const PngPicture& layout, const std::uint8_t* samples,
+                   std::span<double> depths);
 
 }  // namespace dotveil

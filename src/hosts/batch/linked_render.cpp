@@ -56,26 +56,32 @@ RgbPicture Averaged(const std::vector<Pixel>& drawn, const PictureSize& size, in
   return picture;
 }
 
-// The band's rows, then the picture's: the marks' squares at the far plane's separation.
+// The band's rows: the marks' squares at the far plane's separation.
 template <class Pixel>
-std::vector<Pixel> WithGuideBand(const std::vector<Pixel>& pixels, const PictureSize& size,
-                                 int separation, Pixel band, Pixel mark) {
-  const auto width = static_cast<std::size_t>(size.width_px);
+std::vector<Pixel> GuideBand(int width_px, int separation, Pixel band, Pixel mark) {
+  const auto width = static_cast<std::size_t>(width_px);
   std::vector<Pixel> out(width * kGuideBandHeightPx, band);
-  const int left_centre = size.width_px / 2 - separation / 2;
+  const int left_centre = width_px / 2 - separation / 2;
   const int top = (kGuideBandHeightPx - kGuideMarkSizePx) / 2;
   for (const int centre : {left_centre, left_centre + separation})
     for (int y = top; y < top + kGuideMarkSizePx; ++y)
       for (int x = centre - kGuideMarkSizePx / 2; x < centre + (kGuideMarkSizePx + 1) / 2; ++x)
-        if (x >= 0 && x < size.width_px) out[static_cast<std::size_t>(y) * width + x] = mark;
+        if (x >= 0 && x < width_px) out[static_cast<std::size_t>(y) * width + x] = mark;
+  return out;
+}
+
+// The band's rows, then the picture's.
+template <class Pixel>
+std::vector<Pixel> WithGuideBand(const std::vector<Pixel>& pixels, const PictureSize& size,
+                                 int separation, Pixel band, Pixel mark) {
+  std::vector<Pixel> out = GuideBand(size.width_px, separation, band, mark);
   out.insert(out.end(), pixels.begin(), pixels.end());
   return out;
 }
 
 }  // namespace
 
-LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& size,
-                                  const LinkedSettings& settings, const RenderSettings& pattern) {
+void CheckLinkedPictureSize(const PictureSize& size, const LinkedSettings& settings) {
   const StereoGeometry& geometry = settings.geometry;
   if (size.width_px <= geometry.FarSeparation())
     throw InputError("the picture is " + std::to_string(size.width_px) +
@@ -89,6 +95,51 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
                      (factor > 1 ? " oversampled " + std::to_string(factor) + " times" : "") +
                      " is larger than the " + std::to_string(kMaxPicturePixels) +
                      " pixels that can be drawn: give a smaller --size");
+}
+
+FreshRow<std::uint8_t> FreshPatternRows(const RenderSettings& pattern, std::uint64_t seed,
+                                        const PictureSize& size, int factor) {
+  const DotPattern kind = DotPatternOf(pattern.pattern_kind);
+  // Dots are drawn row by row as the rows are linked; circles and squares cross rows, so they
+  // are drawn whole first.
+  std::vector<std::uint8_t> elements =
+      kind == DotPattern::Dots ? std::vector<std::uint8_t>()
+                               : DrawDotPattern(kind, size.width_px, size.height_px, seed);
+  const auto width = static_cast<std::size_t>(size.width_px);
+  const int height = size.height_px;
+  return [elements = std::move(elements), kind, seed, height, width, factor](
+             int y, std::span<std::uint8_t> row) {
+    if (factor == 1 && kind == DotPattern::Dots) {
+      DrawDotRow(seed, y, height, row);
+      return;
+    }
+    std::vector<std::uint8_t> dots;
+    const std::uint8_t* pattern_row = elements.data() + static_cast<std::size_t>(y) * width;
+    if (kind == DotPattern::Dots) {
+      dots.resize(width);
+      DrawDotRow(seed, y, height, dots);
+      pattern_row = dots.data();
+    }
+    for (std::size_t x = 0; x < row.size(); ++x)
+      row[x] = pattern_row[x / static_cast<std::size_t>(factor)];
+  };
+}
+
+std::vector<std::uint8_t> GuideBandColours(int width_px, int separation) {
+  return GuideBand(width_px, separation, kGuideBandColour, kGuideMarkColour);
+}
+
+void AddGuideColours(std::vector<Rgb6>& palette) {
+  palette.resize(kGuideBandColour);
+  palette.push_back(kGuideBandLevels);
+  palette.push_back(kGuideMarkLevels);
+}
+
+LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& size,
+                                  const LinkedSettings& settings, const RenderSettings& pattern) {
+  const StereoGeometry& geometry = settings.geometry;
+  CheckLinkedPictureSize(size, settings);
+  const int factor = settings.oversampling;
   const StereoGeometry drawn_geometry(geometry.eye_separation_px() * factor,
                                       geometry.depth_of_field(), geometry.cross_eyed());
   // A field of the picture's size is drawn as it is, without a copy.
@@ -111,32 +162,7 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
     picture.true_colour = Averaged(drawn, size, factor, [](const Rgb8& colour) { return colour; });
   } else {
     picture.palette = ChosenPatternPalette(pattern, settings.seed);
-    const DotPattern kind = DotPatternOf(pattern.pattern_kind);
-    // Dots are drawn row by row as the rows are linked; circles and squares cross rows, so they
-    // are drawn whole first.
-    const std::vector<std::uint8_t> elements =
-        kind == DotPattern::Dots
-            ? std::vector<std::uint8_t>()
-            : DrawDotPattern(kind, size.width_px, size.height_px, settings.seed);
-    const auto width = static_cast<std::size_t>(size.width_px);
-    const std::uint64_t seed = settings.seed;
-    const int height = size.height_px;
-    const FreshRow<std::uint8_t> fresh = [&elements, kind, seed, height, width, factor](
-                                             int y, std::span<std::uint8_t> row) {
-      if (factor == 1 && kind == DotPattern::Dots) {
-        DrawDotRow(seed, y, height, row);
-        return;
-      }
-      std::vector<std::uint8_t> dots;
-      const std::uint8_t* pattern_row = elements.data() + static_cast<std::size_t>(y) * width;
-      if (kind == DotPattern::Dots) {
-        dots.resize(width);
-        DrawDotRow(seed, y, height, dots);
-        pattern_row = dots.data();
-      }
-      for (std::size_t x = 0; x < row.size(); ++x)
-        row[x] = pattern_row[x / static_cast<std::size_t>(factor)];
-    };
+    const FreshRow<std::uint8_t> fresh = FreshPatternRows(pattern, settings.seed, size, factor);
     std::vector<std::uint8_t> drawn = DrawnPixels(scaled, drawn_geometry, fresh);
     if (factor == 1) {
       picture.pixels = std::move(drawn);
@@ -157,9 +183,7 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
     } else {
       picture.pixels =
           WithGuideBand(picture.pixels, size, separation, kGuideBandColour, kGuideMarkColour);
-      picture.palette.resize(kGuideBandColour);
-      picture.palette.push_back(kGuideBandLevels);
-      picture.palette.push_back(kGuideMarkLevels);
+      AddGuideColours(picture.palette);
     }
     picture.height_px += kGuideBandHeightPx;
   }

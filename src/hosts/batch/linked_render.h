@@ -70,4 +70,18 @@ struct LinkedPicture {
 LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& size,
                                   const LinkedSettings& settings, const RenderSettings& pattern);
 
+// Throws InputError when a picture of this size cannot be drawn with these settings: too narrow
+// for the geometry, or too large.
+void CheckLinkedPictureSize(const PictureSize& size, const LinkedSettings& settings);
+
+// The fresh colours of a picture of the pattern's colour numbers, each pattern pixel drawn
+// `factor` pixels wide.
+FreshRow<std::uint8_t> FreshPatternRows(const RenderSettings& pattern, std::uint64_t seed,
+                                        const PictureSize& size, int factor);
+
+// The guide band of a palette picture, width_px wide, its marks `separation` apart.
+std::vector<std::uint8_t> GuideBandColours(int width_px, int separation);
+// The pattern's palette with the band's and the marks' colours after it.
+void AddGuideColours(std::vector<Rgb6>& palette);
+
 }  // namespace dotveil

@@ -96,10 +96,19 @@ bool ReadRows(PngReadState& state, int passes, png_uint_32 height, const RowTarg
 // Keeps the sampled pixels of the rows as they are decoded. A picture read in one pass needs
 // one row at a time; an interlaced one fills its rows over several passes, so the rows a grid
 // point falls on are each held whole until the last pass, and every other row goes to scratch.
+// A whole picture read in one pass is decoded into its own rows; a picture handed over row by row
+// keeps none.
 class RowSampler {
  public:
-  RowSampler(const PngLayout& layout, const PngSampling& sampling, PngPicture& picture)
-      : picture_(picture), interlaced_(layout.passes > 1), scratch_(layout.row_bytes) {
+  RowSampler(const PngLayout& layout, const PngSampling& sampling, PngPicture& picture,
+             const PngRowReader* reader)
+      : picture_(picture),
+        interlaced_(layout.passes > 1),
+        reader_(reader),
+        in_place_(!reader && !interlaced_ &&
+                  static_cast<png_uint_32>(sampling.width_px) == layout.width &&
+                  static_cast<png_uint_32>(sampling.height_px) == layout.height),
+        scratch_(in_place_ ? 0 : layout.row_bytes) {
     pixel_bytes_ = picture.row_bytes / static_cast<std::size_t>(sampling.width_px);
     for (int x = 0; x < sampling.width_px; ++x)
       source_columns_.push_back(static_cast<std::size_t>(
@@ -132,6 +141,7 @@ class RowSampler {
 
   static png_bytep BufferFor(void* context, png_uint_32 y) {
     auto& self = *static_cast<RowSampler*>(context);
+    if (self.in_place_) return self.picture_.bytes.data() + y * self.picture_.row_bytes;
     if (!self.interlaced_) return self.scratch_.data();
     const std::ptrdiff_t kept = self.KeptIndex(y);
     if (kept < 0) return self.scratch_.data();
@@ -142,14 +152,29 @@ class RowSampler {
 
   static void Finished(void* context, png_uint_32 y) {
     auto& self = *static_cast<RowSampler*>(context);
-    const std::ptrdiff_t kept = self.KeptIndex(y);
+    if (self.reader_)
+      self.HandOver(y);
+    else if (!self.in_place_)
+      self.Keep(y);
+  }
+
+  void HandOver(png_uint_32 y) {
+    // Every row is kept, as the whole picture is read.
+    std::vector<std::uint8_t>& row =
+        interlaced_ ? held_[static_cast<std::size_t>(KeptIndex(y))] : scratch_;
+    reader_->row_whole(static_cast<int>(y), row.data());
+    if (interlaced_) std::vector<std::uint8_t>().swap(row);
+  }
+
+  void Keep(png_uint_32 y) {
+    const std::ptrdiff_t kept = KeptIndex(y);
     if (kept < 0) return;
-    std::vector<std::uint8_t>& held = self.interlaced_ ? self.held_[static_cast<std::size_t>(kept)]
-                                                       : self.scratch_;
-    const auto first = std::lower_bound(self.source_rows_.begin(), self.source_rows_.end(), y);
-    for (auto at = first; at != self.source_rows_.end() && *at == y; ++at)
-      self.CopySamples(held, static_cast<std::size_t>(at - self.source_rows_.begin()));
-    if (self.interlaced_) std::vector<std::uint8_t>().swap(held);
+    std::vector<std::uint8_t>& held = interlaced_ ? held_[static_cast<std::size_t>(kept)]
+                                                       : scratch_;
+    const auto first = std::lower_bound(source_rows_.begin(), source_rows_.end(), y);
+    for (auto at = first; at != source_rows_.end() && *at == y; ++at)
+      CopySamples(held, static_cast<std::size_t>(at - source_rows_.begin()));
+    if (interlaced_) std::vector<std::uint8_t>().swap(held);
   }
 
   void CopySamples(const std::vector<std::uint8_t>& row, std::size_t grid_row) {
@@ -161,6 +186,8 @@ class RowSampler {
 
   PngPicture& picture_;
   bool interlaced_;
+  const PngRowReader* reader_;
+  bool in_place_;
   std::vector<std::uint8_t> scratch_;
   std::size_t pixel_bytes_ = 0;
   std::vector<std::size_t> source_columns_;
@@ -207,7 +234,8 @@ PngColours ColoursOf(int colour_type) {
   }
 }
 
-PngPicture Decode(std::FILE* file, std::optional<PngSampling> sampling) {
+PngPicture Decode(std::FILE* file, std::optional<PngSampling> sampling,
+                  const PngRowReader* reader) {
   CheckHead(file);
   PngReadState state;
   state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnPngError, OnPngWarning);
@@ -246,15 +274,19 @@ PngPicture Decode(std::FILE* file, std::optional<PngSampling> sampling) {
   for (int i = 0; i < layout.palette_entries; ++i)
     picture.palette.push_back(
         {layout.palette[i].red, layout.palette[i].green, layout.palette[i].blue});
-  picture.bytes.resize(grid_row_bytes * static_cast<std::size_t>(grid.height_px));
-  RowSampler sampler(layout, grid, picture);
+  if (reader)
+    reader->layout_known(picture);
+  else
+    picture.bytes.resize(grid_row_bytes * static_cast<std::size_t>(grid.height_px));
+  RowSampler sampler(layout, grid, picture, reader);
   if (!ReadRows(state, layout.passes, layout.height, sampler.Target()))
     throw InputError(std::string("cannot read the PNG: ") + state.text.data());
   return picture;
 }
 
 // The file opened and decoded, whole or sampled.
-PngPicture ReadPng(const std::filesystem::path& path, std::optional<PngSampling> sampling) {
+PngPicture ReadPng(const std::filesystem::path& path, std::optional<PngSampling> sampling,
+                   const PngRowReader* reader = nullptr) {
   file_io::UniqueFd fd = OpenInputFile(path);
   std::FILE* file = fdopen(fd.get(), "rb");
   if (!file) throw InputError("cannot be opened");
@@ -263,7 +295,7 @@ PngPicture ReadPng(const std::filesystem::path& path, std::optional<PngSampling>
     std::FILE* file;
     ~Close() { std::fclose(file); }
   } close{file};
-  return Decode(file, sampling);
+  return Decode(file, sampling, reader);
 }
 
 }  // namespace
@@ -274,6 +306,10 @@ PngPicture ReadPngPicture(const std::filesystem::path& path) {
 
 PngPicture ReadPngPicture(const std::filesystem::path& path, const PngSampling& sampling) {
   return ReadPng(path, sampling);
+}
+
+PngPicture ReadPngPictureRows(const std::filesystem::path& path, const PngRowReader& reader) {
+  return ReadPng(path, std::nullopt, &reader);
 }
 
 }  // namespace dotveil

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace dotveil {
@@ -32,9 +33,12 @@ struct PngPicture {
   // The largest value a sample can hold at the stored bit depth.
   int MaxSample() const { return (1 << bit_depth) - 1; }
   int Sample(int x, int y, int channel) const {
+    return SampleInRow(bytes.data() + static_cast<std::size_t>(y) * row_bytes, x, channel);
+  }
+  // The same in a row of samples laid out as this picture's.
+  int SampleInRow(const std::uint8_t* row, int x, int channel) const {
     const std::size_t sample = static_cast<std::size_t>(x) * static_cast<std::size_t>(channels) +
                                static_cast<std::size_t>(channel);
-    const std::uint8_t* row = bytes.data() + static_cast<std::size_t>(y) * row_bytes;
     if (bit_depth == 16) return row[2 * sample] << 8 | row[2 * sample + 1];
     return row[sample];
   }
@@ -57,5 +61,16 @@ PngPicture ReadPngPicture(const std::filesystem::path& path);
 // Only the sampled pixels are kept: the picture is read row by row, whatever size its header
 // claims, and a row no grid point falls on is decoded and dropped.
 PngPicture ReadPngPicture(const std::filesystem::path& path, const PngSampling& sampling);
+
+// A reader of a picture's rows as they are decoded, on the decoding thread: the picture's layout
+// once known (every field but the samples), then each row's samples, laid out as the picture's,
+// in order from the top. An exception thrown by either stops the reading and is thrown on.
+struct PngRowReader {
+  std::function<void(const PngPicture& layout)> layout_known;
+  std::function<void(int y, const std::uint8_t* samples)> row_whole;
+};
+// The whole picture read and handed over row by row, and not kept: the picture returned has no
+// samples. Throws InputError as ReadPngPicture does.
+PngPicture ReadPngPictureRows(const std::filesystem::path& path, const PngRowReader& reader);
 
 }  // namespace dotveil

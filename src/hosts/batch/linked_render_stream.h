@@ -1,0 +1,23 @@
+// A PNG depth map drawn by the linked method at its own size into an indexed PNG, its rows drawn
+// in bands on the cores while the map is still being decoded on a thread of its own, so the two
+// overlap and the map's depths are never held whole. The file is the one RenderLinkedPicture and
+// WriteLinkedPicture make of the same map, byte for byte.
+#pragma once
+
+#include <filesystem>
+
+#include "hosts/batch/batch_render.h"
+#include "hosts/batch/linked_render.h"
+
+namespace dotveil {
+
+// Whether a map is drawn this way with these settings: pattern colours (no texture, no
+// oversampling) at the map's own size.
+bool DrawnWhileRead(const LinkedSettings& settings);
+
+// Throws InputError for a map that cannot be read or drawn, std::runtime_error when the file
+// cannot be written; no file appears then.
+void DrawLinkedPngMapToFile(const std::filesystem::path& map, const LinkedSettings& settings,
+                            const RenderSettings& pattern, const std::filesystem::path& output);
+
+}  // namespace dotveil
