@@ -10,6 +10,7 @@
 
 #include "batch/batch_fixture.h"
 #include "batch/png_fixture.h"
+#include "hosts/batch/depth_input.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {
@@ -105,6 +106,45 @@ TEST(OutputClashTest, AnOutputThatIsAHardLinkOfAnInputIsRefused) {
                             " would replace the input " + (folder / "MAP.png").string() +
                             " (see --help)\n");
   EXPECT_EQ(folder.Read("MAP.png"), before);
+}
+
+// With the clock standing, every input's pattern is the same: drawn in one batch, each picture
+// is still the one its own drawing on a fresh screen gives, random palette included.
+TEST(SharedPatternTest, InputsOfOneClockEachGetThePictureOfTheirOwnDrawing) {
+  struct Case {
+    const char* pattern;
+    std::int16_t pattern_kind;
+    const char* palette;
+    PaletteScheme scheme;
+  };
+  TempFolder folder;
+  std::vector<std::string> inputs;
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "SHAPE" + std::to_string(i) + ".PCX";
+    folder.Write(name, PcxOf([i](int x, int y) { return DomeDepth((x + 40 * i) % 320, y); }));
+    inputs.push_back((folder / name).string());
+  }
+  for (const Case& c : {Case{"dots", kDots, "2", PaletteScheme::Random},
+                        Case{"squares", kSquares, "3", PaletteScheme::Grey}}) {
+    for (const char* jobs : {"1", "3"}) {
+      SCOPED_TRACE(std::string(c.pattern) + " -j " + jobs);
+      const fs::path out = folder / (std::string(c.pattern) + jobs);
+      std::vector<std::string> arguments = inputs;
+      for (const std::string option : {"--pattern", c.pattern, "--palette", c.palette, "--clock",
+                                       "09:30:00.00", "-j", jobs, "-o"})
+        arguments.push_back(option);
+      arguments.push_back(out.string() + "/");
+      const CliResult result = RunCli(arguments);
+      ASSERT_EQ(result.status, 0) << result.err;
+      RenderSettings settings;
+      settings.pattern_kind = c.pattern_kind;
+      settings.scheme = c.scheme;
+      settings.clock_hundredths = 3420000;  // 09:30:00.00
+      for (const std::string& input : inputs)
+        ExpectPictureIsScreen(out / (fs::path(input).stem().string() + ".png"),
+                              RenderStereogramPicture(LoadDepthInput(input), settings));
+    }
+  }
 }
 
 TEST(OutputClashTest, ManyInputsAreCheckedAndTheFirstClashNamed) {

@@ -187,5 +187,53 @@ TEST(OutputFileTest, FailedWriteLeavesTheTargetAndNoTemporary) {
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"kept.txt"}));
 }
 
+std::string WriteText(std::FILE* file, const char* text) {
+  return std::fputs(text, file) >= 0 ? std::string() : std::string("cannot write");
+}
+
+TEST(OutputFileTest, PendingReplacementKeepsTheOldFileUntilItIsCompleted) {
+  TempFolder folder;
+  folder.Write("kept.txt", "before");
+  PendingReplacement pending = StartFileReplacing(
+      folder / "kept.txt", [](std::FILE* file) { return WriteText(file, "after"); });
+  // Written beside it under another name, the old file still in place.
+  EXPECT_EQ(folder.Read("kept.txt"), (Bytes{'b', 'e', 'f', 'o', 'r', 'e'}));
+  EXPECT_EQ(NamesIn(folder.path()).size(), 2u);
+  PendingReplacement moved = std::move(pending);
+  pending.Complete();  // moved from: nothing left to do
+  EXPECT_EQ(folder.Read("kept.txt"), (Bytes{'b', 'e', 'f', 'o', 'r', 'e'}));
+  moved.Complete();
+  EXPECT_EQ(folder.Read("kept.txt"), (Bytes{'a', 'f', 't', 'e', 'r'}));
+  EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"kept.txt"}));
+}
+
+TEST(OutputFileTest, PendingReplacementNeverCompletedLeavesNothing) {
+  TempFolder folder;
+  folder.Write("kept.txt", "before");
+  {
+    const PendingReplacement pending = StartFileReplacing(
+        folder / "kept.txt", [](std::FILE* file) { return WriteText(file, "after"); });
+    PendingReplacement replaced = StartFileReplacing(
+        folder / "new.txt", [](std::FILE* file) { return WriteText(file, "first"); });
+    // Assigning over a pending replacement gives the first one up.
+    replaced = StartFileReplacing(folder / "new.txt",
+                                  [](std::FILE* file) { return WriteText(file, "second"); });
+    EXPECT_EQ(NamesIn(folder.path()).size(), 3u);
+  }
+  EXPECT_EQ(folder.Read("kept.txt"), (Bytes{'b', 'e', 'f', 'o', 'r', 'e'}));
+  EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"kept.txt"}));
+}
+
+TEST(OutputFileTest, PendingReplacementThatCannotBeNamedLeavesNoTemporary) {
+  TempFolder folder;
+  PendingReplacement pending = StartFileReplacing(
+      folder / "out.txt", [](std::FILE* file) { return WriteText(file, "text"); });
+  // The name became a folder that is not empty meanwhile: the rename fails.
+  fs::create_directories(folder / "out.txt" / "inside");
+  EXPECT_THROW(pending.Complete(), std::runtime_error);
+  EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"out.txt"}));
+  EXPECT_TRUE(fs::is_directory(folder / "out.txt"));
+}
+
 }  // namespace
 }  // namespace dotveil

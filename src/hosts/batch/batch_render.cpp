@@ -37,17 +37,55 @@ void ApplyChosenPalette(Device& device, PaletteTable& table, const RenderSetting
 
 }  // namespace
 
+StereogramScreen::StereogramScreen(const RenderSettings& settings)
+    : settings_(settings),
+      host_(settings.clock_hundredths),
+      // The device touches no file but the palette file.
+      device_(host_, settings.palette_file ? FolderOf(*settings.palette_file) : ".") {}
+
+void StereogramScreen::BuildPattern() {
+  device_.SetScreenMode(ScreenMode::Graphics640x480);
+  dotveil::BuildPattern(device_, table_, settings_.pattern_kind);
+}
+
+BuiltPattern StereogramScreen::PatternAsBuilt() {
+  const Frame frame = picture();
+  return {{frame.pixels.begin(), frame.pixels.end()},
+          {frame.palette.begin(), frame.palette.end()},
+          table_,
+          device_.random()};
+}
+
+void StereogramScreen::BuildPattern(SharedPattern& shared) {
+  bool built_here = false;
+  const BuiltPattern& built = shared.Get([&] {
+    BuildPattern();
+    built_here = true;
+    return PatternAsBuilt();
+  });
+  if (built_here) return;
+  device_.SetScreenMode(ScreenMode::Graphics640x480);
+  Screen& screen = device_.screen();
+  std::copy(built.pixels.begin(), built.pixels.end(), screen.GraphicsPixels().begin());
+  screen.MarkChanged();
+  for (std::size_t entry = 0; entry < built.palette.size(); ++entry) {
+    const Rgb6 colour = built.palette[entry];
+    screen.SetPaletteEntry(static_cast<std::int16_t>(entry), colour.red, colour.green, colour.blue);
+  }
+  table_ = built.table;
+  device_.random() = built.random;
+}
+
+void StereogramScreen::Draw(const DepthPlanes& planes) {
+  RenderStereogram(device_, settings_.mode, planes.plane1, planes.plane2, DrawingOrder::Fastest);
+  ApplyChosenPalette(device_, table_, settings_);
+}
+
 FrameCopy RenderStereogramPicture(const DepthPlanes& planes, const RenderSettings& settings) {
-  BatchHost host(settings.clock_hundredths);
-  // The device touches no file but the palette file.
-  Device device(host, settings.palette_file ? FolderOf(*settings.palette_file) : ".");
-  // The table as a fresh program holds it; the pattern writes entries 1 to 15.
-  PaletteTable table;
-  device.SetScreenMode(ScreenMode::Graphics640x480);
-  BuildPattern(device, table, settings.pattern_kind);
-  RenderStereogram(device, settings.mode, planes.plane1, planes.plane2, DrawingOrder::Fastest);
-  ApplyChosenPalette(device, table, settings);
-  return CopyOf(device.screen().CurrentFrame());
+  StereogramScreen screen(settings);
+  screen.BuildPattern();
+  screen.Draw(planes);
+  return CopyOf(screen.picture());
 }
 
 std::vector<Rgb6> ChosenPatternPalette(const RenderSettings& settings, std::uint64_t seed) {

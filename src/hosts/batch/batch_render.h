@@ -5,11 +5,18 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 #include "depth/depth_picture.h"
+#include "device/device.h"
 #include "device/frame.h"
+#include "device/random_generator.h"
+#include "hosts/batch/batch_host.h"
 #include "palette/palette_schemes.h"
+#include "palette/palette_table.h"
 #include "pattern/pattern_generators.h"
 #include "render/stereogram_renderer.h"
 
@@ -25,8 +32,61 @@ struct RenderSettings {
   std::optional<int> clock_hundredths;
 };
 
-// Throws InputError when the palette file cannot be used.
-// The screen as a value that outlives the device it was drawn on.
+// A pattern as it was built, for other screens to start from: the screen's pixels and palette,
+// the palette table and the random source as the pattern left them.
+struct BuiltPattern {
+  std::vector<std::uint8_t> pixels;
+  std::vector<Rgb6> palette;
+  PaletteTable table;
+  RandomGenerator random;
+};
+
+// One pattern for every screen of a batch whose clock stands at a given time, which all build
+// the same one: built by the first screen that asks for it, copied by the others.
+class SharedPattern {
+ public:
+  // Calls build once (again after a build that threw) and hands every caller the result.
+  const BuiltPattern& Get(const std::function<BuiltPattern()>& build) {
+    std::call_once(once_, [&] { pattern_ = build(); });
+    return pattern_;
+  }
+
+ private:
+  std::once_flag once_;
+  BuiltPattern pattern_;
+};
+
+// The screen one stereogram is drawn on, with the device and the host it needs: the pattern is
+// built first (it does not depend on the depth, so it may be built while the depth is read),
+// then the depth drawn over it. The picture is taken from where it was drawn.
+class StereogramScreen {
+ public:
+  explicit StereogramScreen(const RenderSettings& settings);
+  StereogramScreen(const StereogramScreen&) = delete;
+  StereogramScreen& operator=(const StereogramScreen&) = delete;
+
+  void BuildPattern();
+  // The same, the pattern taken from shared when it has been built there; for settings with the
+  // clock standing, all of whose screens build the same pattern.
+  void BuildPattern(SharedPattern& shared);
+  // After BuildPattern: the depth drawn over the pattern, then the palette chosen. Throws
+  // InputError when the palette file cannot be used.
+  void Draw(const DepthPlanes& planes);
+  // The screen as it stands; it lives as long as this.
+  Frame picture() const { return device_.screen().CurrentFrame(); }
+
+ private:
+  BuiltPattern PatternAsBuilt();
+
+  const RenderSettings settings_;
+  BatchHost host_;
+  Device device_;
+  // The table as a fresh program holds it; the pattern writes entries 1 to 15.
+  PaletteTable table_;
+};
+
+// The same in one go, the screen as a value that outlives the device it was drawn on. Throws
+// InputError as Draw does.
 FrameCopy RenderStereogramPicture(const DepthPlanes& planes, const RenderSettings& settings);
 
 // The colours of the pattern's 16 colour numbers as the settings' scheme or palette file gives

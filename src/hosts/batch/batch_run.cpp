@@ -4,13 +4,16 @@
 
 #include <cctype>
 #include <filesystem>
+#include <future>
 #include <sstream>
 
 #include "hosts/batch/batch_options.h"
+#include "hosts/batch/batch_render.h"
 #include "hosts/batch/depth_check.h"
 #include "hosts/batch/depth_field_input.h"
 #include "hosts/batch/depth_input.h"
 #include "hosts/batch/depth_reveal.h"
+#include "hosts/batch/drawing_turns.h"
 #include "hosts/batch/hidden_text.h"
 #include "hosts/batch/input_error.h"
 #include "hosts/batch/file_identity.h"
@@ -38,6 +41,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kProgramName = "dotveil-render";
 constexpr const char* kOutputExtension = ".png";
+constexpr unsigned kThreadsPerTurn = 2;
 
 // Names and texts in messages come from the command line and from files: printed escaped.
 void Report(std::ostream& err, const std::string& message) {
@@ -103,9 +107,20 @@ std::vector<fs::path> OutputsOf(const BatchOptions& options) {
 }
 
 // False when --verify finds that the shape will not show.
+// shared: the pattern of every input, when the clock stands still; null when it runs.
 bool DrawClassic(const std::string& input, const fs::path& output, const BatchOptions& options,
-                 std::ostream& out, std::ostream& err) {
-  const DepthPlanes planes = LoadDepthInput(input);
+                 SharedPattern* shared, DrawingTurns::Turn& turn, std::ostream& out,
+                 std::ostream& err) {
+  StereogramScreen screen(options.settings);
+  DepthPlanes planes;
+  {
+    // The pattern does not depend on the depth: it is built on a thread of its own meanwhile.
+    std::future<void> pattern = std::async(std::launch::async, [&screen, shared] {
+      shared ? screen.BuildPattern(*shared) : screen.BuildPattern();
+    });
+    planes = LoadDepthInput(input);
+    pattern.get();
+  }
   // A PCX picture the import does not read as it is: what was found, and what is drawn.
   std::string checked = input;
   if (KindOfDepthInput(input) == DepthInputKind::PcxPicture)
@@ -114,10 +129,11 @@ bool DrawClassic(const std::string& input, const fs::path& output, const BatchOp
       for (const std::string& line : DescribePcxLayout(*layout)) Report(err, input + ": " + line);
       if (!layout->LaidOutAsTheImportReadsIt()) checked += " (drawn: " + DrawnPartOf(*layout) + ")";
     }
-  const FrameCopy picture = RenderStereogramPicture(planes, options.settings);
-  WriteFramePng(picture.view(), output);
+  screen.Draw(planes);
+  PendingReplacement written = StartFramePng(screen.picture(), output);
+  turn.Lend([&written] { written.Complete(); });
   if (!options.verify) return true;
-  const DepthCheck check = CheckStereogram(picture.view(), planes, options.settings.mode);
+  const DepthCheck check = CheckStereogram(screen.picture(), planes, options.settings.mode);
   out << ForTerminal(DescribeDepthCheck(checked, check)) << '\n';
   return check.ShapeShows();
 }
@@ -199,7 +215,13 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
     bool failed = false;
     bool shape_hidden = false;
   };
+  const unsigned jobs = options.jobs ? options.jobs : UsableCores();
+  DrawingTurns turns(jobs);
+  // The pattern is seeded from the clock alone: with the clock standing, every input has the same.
+  SharedPattern shared_pattern;
+  SharedPattern* const shared = options.settings.clock_hundredths ? &shared_pattern : nullptr;
   const auto draw = [&](std::size_t i) {
+    DrawingTurns::Turn turn(turns);
     const std::string& input = inputs[i];
     InputOutcome outcome;
     std::ostringstream err_text, out_text;
@@ -211,7 +233,7 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
           !(options.hidden_text ? DrawHiddenText(outputs[i], options, linked, out_text)
             : options.method == DrawingMethod::Sirds
                 ? DrawLinkedInput(input, outputs[i], options, linked, out_text)
-                : DrawClassic(input, outputs[i], options, out_text, err_text));
+                : DrawClassic(input, outputs[i], options, shared, turn, out_text, err_text));
     } catch (const DeviceError& failure) {
       Report(err_text, input + ": device error " + std::to_string(failure.number()));
       outcome.failed = true;
@@ -226,13 +248,14 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
   };
   int failures = 0;
   int hidden_shapes = 0;
-  const unsigned jobs = options.jobs ? options.jobs : UsableCores();
-  RunInOrder<InputOutcome>(count, jobs, draw, [&](std::size_t, InputOutcome&& outcome) {
+  const auto take = [&](std::size_t, InputOutcome&& outcome) {
     err << outcome.err_text << std::flush;
     out << outcome.out_text << std::flush;
     failures += outcome.failed ? 1 : 0;
     hidden_shapes += outcome.shape_hidden ? 1 : 0;
-  });
+  };
+  // Twice as many threads as turns: while one waits on the disk, another draws in its turn.
+  RunInOrder<InputOutcome>(count, kThreadsPerTurn * jobs, draw, take);
   if (failures) return kExitSomeFailed;
   return hidden_shapes ? kExitShapeHidden : kExitAllMade;
 }

@@ -179,6 +179,10 @@ class RowSampler {
 
   void CopySamples(const std::vector<std::uint8_t>& row, std::size_t grid_row) {
     std::uint8_t* out = picture_.bytes.data() + grid_row * picture_.row_bytes;
+    if (pixel_bytes_ == 1) {  // grey or palette maps: one byte a pixel, picked out directly
+      for (std::size_t x = 0; x < source_columns_.size(); ++x) out[x] = row[source_columns_[x]];
+      return;
+    }
     for (std::size_t x = 0; x < source_columns_.size(); ++x)
       std::copy_n(row.data() + source_columns_[x] * pixel_bytes_, pixel_bytes_,
                   out + x * pixel_bytes_);

@@ -141,8 +141,8 @@ void CheckSize(int width_px, int height_px, std::size_t pixels) {
     throw std::runtime_error("the picture's pixels do not match its size");
 }
 
-void WritePng(const PngImage& image, const std::filesystem::path& path) {
-  WriteFileReplacing(path, [&](std::FILE* file) {
+PendingReplacement StartPng(const PngImage& image, const std::filesystem::path& path) {
+  return StartFileReplacing(path, [&](std::FILE* file) {
     PngErrorState state{};
     return WritePngStream(file, image, state) ? std::string() : std::string(state.text.data());
   });
@@ -161,6 +161,10 @@ void CheckFrame(const Frame& frame) {
 }  // namespace
 
 void WriteFramePng(const Frame& frame, const std::filesystem::path& path) {
+  StartFramePng(frame, path).Complete();
+}
+
+PendingReplacement StartFramePng(const Frame& frame, const std::filesystem::path& path) {
   CheckFrame(frame);
   std::array<png_color, kMaxPaletteEntries> palette{};
   for (std::size_t i = 0; i < frame.palette.size(); ++i)
@@ -169,15 +173,15 @@ void WriteFramePng(const Frame& frame, const std::filesystem::path& path) {
 
   const std::vector<std::uint8_t> compressed =
       CompressRows(frame.pixels.data(), frame.width_px, frame.height_px);
-  WritePng({frame.width_px, frame.height_px, frame.pixels.data(), palette.data(),
-            static_cast<int>(frame.palette.size()), compressed.data(), compressed.size()},
-           path);
+  return StartPng({frame.width_px, frame.height_px, frame.pixels.data(), palette.data(),
+                   static_cast<int>(frame.palette.size()), compressed.data(), compressed.size()},
+                  path);
 }
 
 void WriteGreyPng(int width_px, int height_px, std::span<const std::uint8_t> levels,
                   const std::filesystem::path& path) {
   CheckSize(width_px, height_px, levels.size());
-  WritePng({width_px, height_px, levels.data(), nullptr, 0}, path);
+  StartPng({width_px, height_px, levels.data(), nullptr, 0}, path).Complete();
 }
 
 }  // namespace dotveil

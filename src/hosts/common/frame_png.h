@@ -8,6 +8,7 @@
 #include <span>
 
 #include "device/frame.h"
+#include "hosts/common/replace_file.h"
 
 namespace dotveil {
 
@@ -15,6 +16,9 @@ namespace dotveil {
 // palette entry per frame palette entry. The file appears whole or not at all: it is written
 // under a temporary name first and then renamed. Throws std::runtime_error on failure.
 void WriteFramePng(const Frame& frame, const std::filesystem::path& path);
+// The same in two steps (see replace_file.h): the file is written, and the returned
+// replacement's Complete() puts it on disk and names it.
+PendingReplacement StartFramePng(const Frame& frame, const std::filesystem::path& path);
 
 // Writes width_px x height_px grey levels (0 black, 255 white), row by row, as an 8-bit grey PNG,
 // whole or not at all as above. Throws std::runtime_error on failure.

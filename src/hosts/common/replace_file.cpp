@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "device/file_io.h"
 
@@ -35,18 +36,32 @@ std::string RefusalFor(mode_t mode) {
   return {};
 }
 
-// Runs write on an open descriptor, flushes it and, when sync, puts it on disk; closes it in
-// every case. The reason for a failure, "" for none.
-std::string WriteThrough(file_io::UniqueFd fd, bool sync,
+// Runs write on a stream and flushes it. The reason for a failure, "" for none.
+std::string WriteAndFlush(std::FILE* file, const std::function<std::string(std::FILE*)>& write) {
+  std::string reason = write(file);
+  if (std::fflush(file) != 0 && reason.empty()) reason = SystemReason();
+  return reason;
+}
+
+// Puts a written stream on disk, when sync, and closes it in every case. The reason for a
+// failure, "" for none.
+std::string SyncAndClose(std::FILE* file, bool sync) {
+  std::string reason;
+  if (sync && fsync(fileno(file)) != 0 && errno != EINVAL) reason = SystemReason();
+  if (std::fclose(file) != 0 && reason.empty()) reason = SystemReason();
+  return reason;
+}
+
+// Runs write on an open descriptor and flushes it; closes it in every case. The reason for a
+// failure, "" for none.
+std::string WriteThrough(file_io::UniqueFd fd,
                          const std::function<std::string(std::FILE*)>& write) {
   std::FILE* file = fdopen(fd.get(), "wb");
   if (!file) return SystemReason();
   fd.Release();
-  std::string reason = write(file);
-  if (std::fflush(file) != 0 && reason.empty()) reason = SystemReason();
-  if (sync && reason.empty() && fsync(fileno(file)) != 0 && errno != EINVAL) reason = SystemReason();
-  if (std::fclose(file) != 0 && reason.empty()) reason = SystemReason();
-  return reason;
+  const std::string reason = WriteAndFlush(file, write);
+  const std::string closing = SyncAndClose(file, /*sync=*/false);
+  return reason.empty() ? closing : reason;
 }
 
 // A stream the user named, written where it is. Opened without creating anything, and checked
@@ -57,7 +72,7 @@ void WriteInPlace(const fs::path& path, const std::function<std::string(std::FIL
   struct stat status {};
   if (fstat(fd.get(), &status) != 0) Refuse(path, SystemReason());
   if (!IsStream(status.st_mode)) Refuse(path, "it changed while it was opened");
-  const std::string reason = WriteThrough(std::move(fd), /*sync=*/false, write);
+  const std::string reason = WriteThrough(std::move(fd), write);
   if (!reason.empty()) Refuse(path, reason);
 }
 
@@ -66,31 +81,84 @@ void SyncFolder(const fs::path& folder) {
   if (fd.get() >= 0) fsync(fd.get());
 }
 
+fs::path FolderHolding(const fs::path& path) {
+  return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
 }  // namespace
 
-void WriteFileReplacing(const fs::path& path,
-                        const std::function<std::string(std::FILE*)>& write) {
+PendingReplacement::PendingReplacement(fs::path path, fs::path temporary, std::FILE* file)
+    : path_(std::move(path)), temporary_(std::move(temporary)), file_(file) {}
+
+PendingReplacement::PendingReplacement(PendingReplacement&& other) noexcept
+    : path_(std::move(other.path_)),
+      temporary_(std::move(other.temporary_)),
+      file_(std::exchange(other.file_, nullptr)) {}
+
+PendingReplacement& PendingReplacement::operator=(PendingReplacement&& other) noexcept {
+  if (this != &other) {
+    Abandon();
+    path_ = std::move(other.path_);
+    temporary_ = std::move(other.temporary_);
+    file_ = std::exchange(other.file_, nullptr);
+  }
+  return *this;
+}
+
+PendingReplacement::~PendingReplacement() { Abandon(); }
+
+void PendingReplacement::Abandon() {
+  if (!file_) return;
+  std::fclose(std::exchange(file_, nullptr));
+  unlink(temporary_.c_str());
+}
+
+void PendingReplacement::Complete() {
+  if (!file_) return;
+  std::string reason = SyncAndClose(std::exchange(file_, nullptr), /*sync=*/true);
+  if (reason.empty() && rename(temporary_.c_str(), path_.c_str()) != 0) reason = SystemReason();
+  if (!reason.empty()) {
+    unlink(temporary_.c_str());
+    Refuse(path_, reason);
+  }
+  SyncFolder(FolderHolding(path_));
+}
+
+PendingReplacement StartFileReplacing(const fs::path& path,
+                                      const std::function<std::string(std::FILE*)>& write) {
   // What the name leads to now (through a link, as the user's own links are theirs to set).
   struct stat existing {};
   const bool exists = stat(path.c_str(), &existing) == 0;
   if (exists) {
     const std::string refusal = RefusalFor(existing.st_mode);
     if (!refusal.empty()) Refuse(path, refusal);
-    if (IsStream(existing.st_mode)) return WriteInPlace(path, write);
+    if (IsStream(existing.st_mode)) {
+      WriteInPlace(path, write);
+      return {};
+    }
   }
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   fs::path temporary;
-  file_io::UniqueFd fd = file_io::CreateUniqueFile(folder, temporary);
+  file_io::UniqueFd fd = file_io::CreateUniqueFile(FolderHolding(path), temporary);
   if (fd.get() < 0) Refuse(path, SystemReason());
   // The new file keeps the permissions of the one it replaces.
   if (exists && S_ISREG(existing.st_mode)) fchmod(fd.get(), existing.st_mode & kPermissionBits);
-  std::string reason = WriteThrough(std::move(fd), /*sync=*/true, write);
-  if (reason.empty() && rename(temporary.c_str(), path.c_str()) != 0) reason = SystemReason();
-  if (!reason.empty()) {
+  std::FILE* file = fdopen(fd.get(), "wb");
+  if (!file) {
+    const std::string reason = SystemReason();
     unlink(temporary.c_str());
     Refuse(path, reason);
   }
-  SyncFolder(folder);
+  fd.Release();
+  // From here on the pending replacement removes the file if anything fails.
+  PendingReplacement pending(path, temporary, file);
+  const std::string reason = WriteAndFlush(file, write);
+  if (!reason.empty()) Refuse(path, reason);
+  return pending;
+}
+
+void WriteFileReplacing(const fs::path& path,
+                        const std::function<std::string(std::FILE*)>& write) {
+  StartFileReplacing(path, write).Complete();
 }
 
 }  // namespace dotveil

@@ -17,4 +17,30 @@ namespace dotveil {
 void WriteFileReplacing(const std::filesystem::path& path,
                         const std::function<std::string(std::FILE*)>& write);
 
+// The same in two steps, for a writer with other work to do while the disk catches up: the
+// content is written under the temporary name, and Complete() puts it on disk and then
+// replaces NAME with it. A replacement destroyed before it is completed removes its file.
+class PendingReplacement {
+ public:
+  PendingReplacement() = default;  // nothing left to do (a stream written in place)
+  PendingReplacement(std::filesystem::path path, std::filesystem::path temporary, std::FILE* file);
+  PendingReplacement(PendingReplacement&& other) noexcept;
+  PendingReplacement& operator=(PendingReplacement&& other) noexcept;
+  ~PendingReplacement();
+
+  // Throws std::runtime_error("cannot write PATH: reason"), leaving no temporary file.
+  void Complete();
+
+ private:
+  void Abandon();
+
+  std::filesystem::path path_;
+  std::filesystem::path temporary_;
+  std::FILE* file_ = nullptr;  // open, flushed, not yet on disk
+};
+
+// The first step; throws as WriteFileReplacing does.
+PendingReplacement StartFileReplacing(const std::filesystem::path& path,
+                                      const std::function<std::string(std::FILE*)>& write);
+
 }  // namespace dotveil
