@@ -219,7 +219,8 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
   DrawingTurns turns(jobs);
   // The pattern is seeded from the clock alone: with the clock standing, every input has the same.
   SharedPattern shared_pattern;
-  SharedPattern* const shared = options.settings.clock_hundredths ? &shared_pattern : nullptr;
+  SharedPattern* const shared =
+      options.settings.clock_hundredths && count > 1 ? &shared_pattern : nullptr;
   const auto draw = [&](std::size_t i) {
     DrawingTurns::Turn turn(turns);
     const std::string& input = inputs[i];

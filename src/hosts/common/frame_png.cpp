@@ -16,7 +16,6 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <vector>
 
 #include "hosts/common/replace_file.h"
 
@@ -70,9 +69,16 @@ struct FreeCompressor {
   }
 };
 
+// A zlib stream in a buffer of room for the worst case, of which `bytes` are used: not cleared
+// beforehand, as only what the compressor writes is ever read.
+struct CompressedRows {
+  std::unique_ptr<std::uint8_t[]> data;
+  std::size_t bytes = 0;
+};
+
 // The rows as a PNG stores them, each led by its filter byte, as one zlib stream. Each thread
 // keeps its compressor for the pictures it writes after the first.
-std::vector<std::uint8_t> CompressRows(const std::uint8_t* pixels, int width_px, int height_px) {
+CompressedRows CompressRows(const std::uint8_t* pixels, int width_px, int height_px) {
   thread_local const std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(
       libdeflate_alloc_compressor(kDeflateLevel));
   if (!compressor) throw std::runtime_error("out of memory compressing the picture");
@@ -84,12 +90,11 @@ std::vector<std::uint8_t> CompressRows(const std::uint8_t* pixels, int width_px,
     rows[y * stored_row] = kNoRowFilter;
     std::memcpy(&rows[y * stored_row + 1], pixels + y * width, width);
   }
-  std::vector<std::uint8_t> compressed(
-      libdeflate_zlib_compress_bound(compressor.get(), stored_bytes));
-  const std::size_t size = libdeflate_zlib_compress(compressor.get(), rows.get(), stored_bytes,
-                                                    compressed.data(), compressed.size());
-  if (size == 0) throw std::runtime_error("the compressed picture did not fit its bound");
-  compressed.resize(size);
+  const std::size_t room = libdeflate_zlib_compress_bound(compressor.get(), stored_bytes);
+  CompressedRows compressed{std::make_unique_for_overwrite<std::uint8_t[]>(room), 0};
+  compressed.bytes = libdeflate_zlib_compress(compressor.get(), rows.get(), stored_bytes,
+                                              compressed.data.get(), room);
+  if (compressed.bytes == 0) throw std::runtime_error("the compressed picture did not fit its bound");
   return compressed;
 }
 
@@ -171,10 +176,10 @@ PendingReplacement StartFramePng(const Frame& frame, const std::filesystem::path
     palette[i] = png_color{WidenLevel(frame.palette[i].red), WidenLevel(frame.palette[i].green),
                            WidenLevel(frame.palette[i].blue)};
 
-  const std::vector<std::uint8_t> compressed =
+  const CompressedRows compressed =
       CompressRows(frame.pixels.data(), frame.width_px, frame.height_px);
   return StartPng({frame.width_px, frame.height_px, frame.pixels.data(), palette.data(),
-                   static_cast<int>(frame.palette.size()), compressed.data(), compressed.size()},
+                   static_cast<int>(frame.palette.size()), compressed.data.get(), compressed.bytes},
                   path);
 }
 
