@@ -20,12 +20,26 @@ constexpr double kProgramRows = 480.0;
 constexpr double kRowsPerColourStep = 64.0;
 constexpr int kLargestColour = kPatternColours - 1;
 
-// SplitMix64: a fast stream of well-mixed 64-bit values from any starting state.
+// SplitMix64: a fast stream of well-mixed 64-bit values from any starting state. The state moves
+// on by the same step every time, so the value of any place in the stream can be had directly.
+constexpr std::uint64_t kMixStep = 0x9E3779B97F4A7C15ULL;
+
 std::uint64_t NextMixed(std::uint64_t& state) {
-  std::uint64_t z = (state += 0x9E3779B97F4A7C15ULL);
+  std::uint64_t z = (state += kMixStep);
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
   return z ^ (z >> 31);
+}
+
+// The value NextMixed gives on its call number index + 1 from state.
+std::uint64_t MixedAt(std::uint64_t state, std::uint64_t index) {
+  state += index * kMixStep;
+  return NextMixed(state);
+}
+
+// The state row y's stream starts from.
+std::uint64_t RowState(std::uint64_t seed, int y) {
+  return NextMixed(seed) ^ static_cast<std::uint64_t>(y);
 }
 
 constexpr double kTwoTo32 = 4294967296.0;
@@ -94,10 +108,18 @@ class PatternCanvas {
 }  // namespace
 
 void DrawDotRow(std::uint64_t seed, int y, int height_px, std::span<std::uint8_t> row) {
-  std::uint64_t state = seed;
-  state = NextMixed(state) ^ static_cast<std::uint64_t>(y);
+  std::uint64_t state = RowState(seed, y);
   const double spread_rows = SpreadRows(y, height_px);
   for (std::uint8_t& pixel : row) pixel = DotColour(NextMixed(state), spread_rows);
+}
+
+void DrawDotPixels(std::uint64_t seed, int y, int height_px, std::span<const int> columns,
+                   std::span<std::uint8_t> row) {
+  const std::uint64_t state = RowState(seed, y);
+  const double spread_rows = SpreadRows(y, height_px);
+  for (const int x : columns)
+    row[static_cast<std::size_t>(x)] =
+        DotColour(MixedAt(state, static_cast<std::uint64_t>(x)), spread_rows);
 }
 
 std::vector<std::uint8_t> DrawDotPattern(DotPattern kind, int width_px, int height_px,

@@ -22,5 +22,9 @@ std::vector<std::uint8_t> DrawDotPattern(DotPattern kind, int width_px, int heig
 // Row y of the dots pattern of a picture height_px high, on its own: each row draws from its own
 // random stream, so rows can be drawn in any order, on any thread, and come out the same.
 void DrawDotRow(std::uint64_t seed, int y, int height_px, std::span<std::uint8_t> row);
+// Only the given columns of that row, each the colour DrawDotRow gives it; the rest of the row is
+// left as it is.
+void DrawDotPixels(std::uint64_t seed, int y, int height_px, std::span<const int> columns,
+                   std::span<std::uint8_t> row);
 
 }  // namespace dotveil

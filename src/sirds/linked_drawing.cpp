@@ -20,10 +20,16 @@ void DrawRows(int width_px, const DepthRow& depth, const StereoGeometry& geometr
   RowLinker linker(width_px, geometry);
   std::vector<double> depth_row(width);
   std::vector<Pixel> fresh_row(width);
+  std::vector<int> free_columns;
+  free_columns.reserve(width);
   for (int y = first_row; y < end_row; ++y) {
     depth(y, depth_row);
-    fresh(y, fresh_row);
     const std::span<const int> same = linker.Link(depth_row, y);
+    // Only the pixels linked to none on their right take fresh colours; most rows have few.
+    free_columns.clear();
+    for (std::size_t x = 0; x < width; ++x)
+      if (same[x] == static_cast<int>(x)) free_columns.push_back(static_cast<int>(x));
+    fresh(y, free_columns, fresh_row);
     ColourRow<Pixel>(same, fresh_row, out.subspan(static_cast<std::size_t>(y) * width, width));
   }
 }

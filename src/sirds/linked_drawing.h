@@ -20,10 +20,12 @@ struct Rgb8 {
   friend bool operator==(const Rgb8&, const Rgb8&) = default;
 };
 
-// Fills a row (of the field's width) with the fresh colours of picture row y. Called from
-// several threads at once, for different rows.
+// Gives the free pixels of picture row y their fresh colours: row[x] for each x of free_columns,
+// in increasing order, in a row of the picture's width; the rest of the row is not read. Called
+// from several threads at once, for different rows.
 template <class Pixel>
-using FreshRow = std::function<void(int y, std::span<Pixel> row)>;
+using FreshRow =
+    std::function<void(int y, std::span<const int> free_columns, std::span<Pixel> row)>;
 
 // Fills a row (of the picture's width) with the depths of picture row y, 0 far to 1 near. Called
 // from several threads at once, for different rows.

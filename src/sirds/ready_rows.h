@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -26,6 +27,9 @@ class ReadyRows {
   std::condition_variable changed_;
   std::vector<bool> ready_;
   int ready_from_top_ = 0;  // rows 0 .. ready_from_top_ - 1 are all ready
+  // No waiter needs fewer rows than this, so marking rows short of it wakes none; waiters woken
+  // too early say again what they need.
+  int fewest_wanted_ = std::numeric_limits<int>::max();
   bool failed_ = false;
 };
 

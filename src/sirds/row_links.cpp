@@ -88,8 +88,16 @@ std::span<const int> RowLinker::Link(std::span<const double> depths, int y) {
   for (int x = 0; x < width_px_; ++x)
     drawn_[static_cast<std::size_t>(x)] = geometry_.DrawnDepth(depths[static_cast<std::size_t>(x)]);
   FindNearestAround();
+  // Neighbouring points mostly lie at the same depth: their separation is worked out once.
+  double last_depth = 0.0;
+  int last_separation = geometry_.SeparationAtDrawnDepth(last_depth);
   for (int x = 0; x < width_px_; ++x) {
-    const int s = geometry_.SeparationAtDrawnDepth(drawn_[static_cast<std::size_t>(x)]);
+    const double z = drawn_[static_cast<std::size_t>(x)];
+    if (z != last_depth) {
+      last_depth = z;
+      last_separation = geometry_.SeparationAtDrawnDepth(z);
+    }
+    const int s = last_separation;
     const int left = x - (s + (s & y & 1)) / 2;
     const int right = left + s;
     if (s < 1 || left < 0 || right >= width_px_) continue;

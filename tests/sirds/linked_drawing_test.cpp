@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -25,7 +26,8 @@ DepthField RoughField(int width, int height) {
 TEST(LinkedDrawingTest, ThreadsChangeNothingInThePicture) {
   const DepthField field = RoughField(700, 90);
   const StereoGeometry geometry;
-  const FreshRow<std::uint8_t> fresh = [](int y, std::span<std::uint8_t> row) {
+  const FreshRow<std::uint8_t> fresh = [](int y, std::span<const int>,
+                                          std::span<std::uint8_t> row) {
     DrawDotRow(9, y, 90, row);
   };
   std::vector<std::uint8_t> one(700 * 90), several(700 * 90);
@@ -40,7 +42,7 @@ TEST(LinkedDrawingTest, AFlatFieldRepeatsAtTheFarSeparationEverywhereItCan) {
   const DepthField flat(400, 4);
   const StereoGeometry geometry;  // far separation 125
   std::vector<Rgb8> picture(400 * 4);
-  const FreshRow<Rgb8> fresh = [](int y, std::span<Rgb8> row) {
+  const FreshRow<Rgb8> fresh = [](int y, std::span<const int>, std::span<Rgb8> row) {
     for (std::size_t x = 0; x < row.size(); ++x)
       row[x] = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(x >> 8),
                 static_cast<std::uint8_t>(y)};
@@ -65,6 +67,18 @@ TEST(DotPatternsTest, RowsDrawnAloneAreThePatternsRowsAndSeedsDiffer) {
     EXPECT_TRUE(std::equal(row.begin(), row.end(), pattern.begin() + y * 50)) << y;
   }
   EXPECT_NE(DrawDotPattern(DotPattern::Dots, 50, 30, 78), pattern);
+  // Some pixels of a row alone: the row's colours there, the rest left as it was.
+  const std::vector<int> columns = {0, 1, 17, 18, 40, 49};
+  for (int y : {0, 13, 29}) {
+    std::vector<std::uint8_t> some(50, 200);
+    DrawDotPixels(77, y, 30, columns, some);
+    for (int x = 0; x < 50; ++x) {
+      const bool drawn = std::find(columns.begin(), columns.end(), x) != columns.end();
+      EXPECT_EQ(some[static_cast<std::size_t>(x)],
+                drawn ? pattern[static_cast<std::size_t>(y * 50 + x)] : 200)
+          << x << ", " << y;
+    }
+  }
   for (DotPattern kind : {DotPattern::Dots, DotPattern::Circles, DotPattern::Squares}) {
     const std::vector<std::uint8_t> drawn = DrawDotPattern(kind, 300, 200, 1);
     EXPECT_EQ(drawn, DrawDotPattern(kind, 300, 200, 1));

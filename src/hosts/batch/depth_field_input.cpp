@@ -1,6 +1,7 @@
 #include "hosts/batch/depth_field_input.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace dotveil {
 namespace {
 
 constexpr double kLargestLevel = 255.0;
+// Grey maps of up to this many bits read their depths from a table of their levels.
+constexpr int kLevelsInTableBits = 8;
 
 double Luminance(double red, double green, double blue) {
   return kRedLuminance * red + kGreenLuminance * green + kBlueLuminance * blue;
@@ -53,6 +56,16 @@ void DepthRowOfPng(const PngPicture& layout, const std::uint8_t* samples,
   switch (layout.colours) {
     case PngColours::Grey:
     case PngColours::GreyAlpha:
+      if (layout.bit_depth <= kLevelsInTableBits) {
+        // Few levels: each one's depth worked out once for the row.
+        std::array<double, std::size_t{1} << kLevelsInTableBits> depth_of{};
+        for (int level = 0; level <= layout.MaxSample(); ++level)
+          depth_of[static_cast<std::size_t>(level)] = level / largest;
+        for (int x = 0; x < width; ++x)
+          depths[static_cast<std::size_t>(x)] =
+              depth_of[static_cast<std::size_t>(layout.SampleInRow(samples, x, 0))];
+        return;
+      }
       for (int x = 0; x < width; ++x)
         depths[static_cast<std::size_t>(x)] = layout.SampleInRow(samples, x, 0) / largest;
       return;

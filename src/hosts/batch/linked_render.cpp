@@ -108,9 +108,9 @@ FreshRow<std::uint8_t> FreshPatternRows(const RenderSettings& pattern, std::uint
   const auto width = static_cast<std::size_t>(size.width_px);
   const int height = size.height_px;
   return [elements = std::move(elements), kind, seed, height, width, factor](
-             int y, std::span<std::uint8_t> row) {
+             int y, std::span<const int> columns, std::span<std::uint8_t> row) {
     if (factor == 1 && kind == DotPattern::Dots) {
-      DrawDotRow(seed, y, height, row);
+      DrawDotPixels(seed, y, height, columns, row);
       return;
     }
     std::vector<std::uint8_t> dots;
@@ -120,8 +120,8 @@ FreshRow<std::uint8_t> FreshPatternRows(const RenderSettings& pattern, std::uint
       DrawDotRow(seed, y, height, dots);
       pattern_row = dots.data();
     }
-    for (std::size_t x = 0; x < row.size(); ++x)
-      row[x] = pattern_row[x / static_cast<std::size_t>(factor)];
+    for (const int x : columns)
+      row[static_cast<std::size_t>(x)] = pattern_row[static_cast<std::size_t>(x / factor)];
   };
 }
 
@@ -153,10 +153,11 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
 
   if (settings.texture) {
     const RgbPicture& tile = *settings.texture;
-    const FreshRow<Rgb8> fresh = [&tile, factor](int y, std::span<Rgb8> row) {
+    const FreshRow<Rgb8> fresh = [&tile, factor](int y, std::span<const int> columns,
+                                                 std::span<Rgb8> row) {
       const int tile_y = y % tile.height_px;
-      for (std::size_t x = 0; x < row.size(); ++x)
-        row[x] = tile.at(static_cast<int>(x) / factor % tile.width_px, tile_y);
+      for (const int x : columns)
+        row[static_cast<std::size_t>(x)] = tile.at(x / factor % tile.width_px, tile_y);
     };
     const std::vector<Rgb8> drawn = DrawnPixels(scaled, drawn_geometry, fresh);
     picture.true_colour = Averaged(drawn, size, factor, [](const Rgb8& colour) { return colour; });
