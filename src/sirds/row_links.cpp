@@ -20,8 +20,13 @@ RowLinker::RowLinker(int width_px, const StereoGeometry& geometry)
       reach_(static_cast<int>(
                  std::ceil(geometry.depth_of_field() * geometry.eye_separation_px() / 4.0)) +
              1),
-      drawn_(static_cast<std::size_t>(width_px)),
+      window_(static_cast<std::size_t>(2 * reach_ + 1)),
+      // Whole blocks of the window's length, covering the row and reach depths on either side.
+      padded_((static_cast<std::size_t>(width_px + 2 * reach_) + window_ - 1) / window_ * window_,
+              kBelowFarPlane),
       nearest_(static_cast<std::size_t>(width_px)),
+      block_prefix_(padded_.size()),
+      block_suffix_(padded_.size()),
       same_(static_cast<std::size_t>(width_px)) {}
 
 void RowLinker::FindNearestAround() {
@@ -29,43 +34,33 @@ void RowLinker::FindNearestAround() {
   // (van Herk and Gil-Werman): each window spans the end of one block and the start of the next,
   // so it is the larger of a suffix maximum and a prefix maximum. The row is padded with depths
   // below the far plane.
-  const int window = 2 * reach_ + 1;
-  const int padded = width_px_ + 2 * reach_;
-  const int blocks = (padded + window - 1) / window;
-  const auto length = static_cast<std::size_t>(blocks) * static_cast<std::size_t>(window);
-  block_prefix_.assign(length, kBelowFarPlane);
-  block_suffix_.assign(length, kBelowFarPlane);
-  const auto at = [&](std::size_t i) {
-    const std::ptrdiff_t x = static_cast<std::ptrdiff_t>(i) - reach_;
-    return x >= 0 && x < width_px_ ? drawn_[static_cast<std::size_t>(x)] : kBelowFarPlane;
-  };
-  const auto w = static_cast<std::size_t>(window);
-  for (std::size_t start = 0; start < length; start += w) {
-    block_prefix_[start] = at(start);
+  const std::size_t w = window_;
+  for (std::size_t start = 0; start < padded_.size(); start += w) {
+    block_prefix_[start] = padded_[start];
     for (std::size_t i = start + 1; i < start + w; ++i)
-      block_prefix_[i] = std::max(block_prefix_[i - 1], at(i));
-    block_suffix_[start + w - 1] = at(start + w - 1);
+      block_prefix_[i] = std::max(block_prefix_[i - 1], padded_[i]);
+    block_suffix_[start + w - 1] = padded_[start + w - 1];
     for (std::size_t i = start + w - 1; i-- > start;)
-      block_suffix_[i] = std::max(block_suffix_[i + 1], at(i));
+      block_suffix_[i] = std::max(block_suffix_[i + 1], padded_[i]);
   }
   // Pixel x's window is padded positions x..x + 2 reach.
   for (std::size_t x = 0; x < static_cast<std::size_t>(width_px_); ++x)
     nearest_[x] = std::max(block_suffix_[x], block_prefix_[x + w - 1]);
 }
 
-bool RowLinker::SeenByBothEyes(int x) const {
+double RowLinker::RiseOfLinesOfSight(double z) const {
   const double mu = geometry_.depth_of_field();
-  const double z = drawn_[static_cast<std::size_t>(x)];
+  return 2.0 * (2.0 - mu * z) / (mu * geometry_.eye_separation_px());
+}
+
+bool RowLinker::SeenByBothEyes(int x, double rise) const {
+  const double z = Drawn(x);
   const double nearest = nearest_[static_cast<std::size_t>(x)];
-  // The lines of sight rise by this much depth for every pixel they move away from x; once they
-  // pass the nearest depth around, nothing can cross them.
-  const double rise = 2.0 * (2.0 - mu * z) / (mu * geometry_.eye_separation_px());
+  // Once the lines of sight pass the nearest depth around, nothing can cross them.
   for (int t = 1;; ++t) {
     const double zt = z + rise * t;
     if (zt >= 1.0 || zt > nearest || x - t < 0 || x + t >= width_px_) return true;
-    if (drawn_[static_cast<std::size_t>(x - t)] >= zt ||
-        drawn_[static_cast<std::size_t>(x + t)] >= zt)
-      return false;
+    if (Drawn(x - t) >= zt || Drawn(x + t) >= zt) return false;
   }
 }
 
@@ -86,22 +81,25 @@ void RowLinker::Join(int left, int right) {
 std::span<const int> RowLinker::Link(std::span<const double> depths, int y) {
   std::iota(same_.begin(), same_.end(), 0);
   for (int x = 0; x < width_px_; ++x)
-    drawn_[static_cast<std::size_t>(x)] = geometry_.DrawnDepth(depths[static_cast<std::size_t>(x)]);
+    Drawn(x) = geometry_.DrawnDepth(depths[static_cast<std::size_t>(x)]);
   FindNearestAround();
-  // Neighbouring points mostly lie at the same depth: their separation is worked out once.
+  // Neighbouring points mostly lie at the same depth: their separation and the rise of their
+  // lines of sight are worked out once.
   double last_depth = 0.0;
   int last_separation = geometry_.SeparationAtDrawnDepth(last_depth);
+  double last_rise = RiseOfLinesOfSight(last_depth);
   for (int x = 0; x < width_px_; ++x) {
-    const double z = drawn_[static_cast<std::size_t>(x)];
+    const double z = Drawn(x);
     if (z != last_depth) {
       last_depth = z;
       last_separation = geometry_.SeparationAtDrawnDepth(z);
+      last_rise = RiseOfLinesOfSight(z);
     }
     const int s = last_separation;
     const int left = x - (s + (s & y & 1)) / 2;
     const int right = left + s;
     if (s < 1 || left < 0 || right >= width_px_) continue;
-    if (!SeenByBothEyes(x)) continue;
+    if (!SeenByBothEyes(x, last_rise)) continue;
     Join(left, right);
   }
   return same_;

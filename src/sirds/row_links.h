@@ -23,19 +23,28 @@ class RowLinker {
   // right, or x itself. Valid until the next call.
   std::span<const int> Link(std::span<const double> depths, int y);
 
-
  private:
+  // The depth the lines of sight from a point at drawn depth z rise by for every pixel they move
+  // away from it.
+  double RiseOfLinesOfSight(double z) const;
   // Whether the point at x of the row's drawn depths is seen by both eyes: no nearer surface
-  // crosses either line of sight between the picture and the point.
-  bool SeenByBothEyes(int x) const;
+  // crosses either line of sight between the picture and the point. rise: that of the point.
+  bool SeenByBothEyes(int x, double rise) const;
   // nearest_[x]: the largest drawn depth within reach of x's lines of sight, x - reach..x + reach.
   void FindNearestAround();
   void Join(int left, int right);
 
+  // The row's depth at x as drawn (turned round for crossed eyes), x from -reach to
+  // width + reach - 1.
+  double& Drawn(int x) { return padded_[static_cast<std::size_t>(x + reach_)]; }
+  double Drawn(int x) const { return padded_[static_cast<std::size_t>(x + reach_)]; }
+
   int width_px_;
   StereoGeometry geometry_;
-  int reach_;                  // the farthest a line of sight passes from its point, in pixels
-  std::vector<double> drawn_;  // the row's depths as drawn (turned round for crossed eyes)
+  int reach_;  // the farthest a line of sight passes from its point, in pixels
+  std::size_t window_;
+  // The drawn depths with reach depths below the far plane before them, and as many or more after.
+  std::vector<double> padded_;
   std::vector<double> nearest_;
   std::vector<double> block_prefix_;  // scratch of FindNearestAround
   std::vector<double> block_suffix_;
