@@ -9,8 +9,9 @@
 namespace dotveil {
 
 // Without data-dependent branches on the fraction: a branch on the fraction of values that
-// vary from call to call, such as the drawing's plane rows, is mispredicted half of the time. The one test that remains, on the size of the value, goes the same way for every value
-// the program rounds.
+// vary from call to call, such as the drawing's plane rows, is mispredicted half of the time. The
+// one test that remains, on the size of the value, goes the same way for every value the program
+// rounds.
 inline double RoundHalfEven(double value) {
   // From 2^52 on every double is whole; infinities, NaN and the zeros come out as they are.
   constexpr double kWholeFrom = 4503599627370496.0;

@@ -82,9 +82,10 @@ constexpr std::array<std::uint64_t, 256> kSpread = SpreadTable();
 // The colours of the eight pixels of plane byte i, leftmost lowest.
 std::uint64_t UnpackEightPixels(const std::byte* in, std::size_t plane_bytes, std::size_t i) {
   std::uint64_t eight = 0;
-  for (int plane = 0; plane < kPlanes; ++plane)
-    eight |= kSpread[std::to_integer<unsigned>(in[static_cast<std::size_t>(plane) * plane_bytes + i])]
-             << plane;
+  for (int plane = 0; plane < kPlanes; ++plane) {
+    const std::byte bits = in[static_cast<std::size_t>(plane) * plane_bytes + i];
+    eight |= kSpread[std::to_integer<unsigned>(bits)] << plane;
+  }
   return eight;
 }
 

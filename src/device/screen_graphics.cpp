@@ -132,9 +132,19 @@ void Screen::DrawCircle(int x, int y, double radius, int colour) {
                               rounded - 1 > std::hypot(farthest_dx, farthest_dy);
   if (ring_too_small || ring_too_large) return;
 
-  ForEachMidpointCirclePoint(static_cast<std::int64_t>(rounded), [&](std::int64_t dx, std::int64_t dy) {
-    PlotClipped(x + dx, y + dy, c);
-  });
+  const auto r = static_cast<std::int64_t>(rounded);
+  const std::int64_t width = geometry_.width_px;
+  if (x - r >= 0 && y - r >= 0 && x + r < width && y + r < geometry_.height_px) {
+    // Wholly on the screen: every point is stored without a test.
+    std::uint8_t* centre = pixels_.data() + y * width + x;
+    ForEachMidpointCirclePoint(r, [&](std::int64_t dx, std::int64_t dy) {
+      centre[dy * width + dx] = c;
+    });
+  } else {
+    ForEachMidpointCirclePoint(r, [&](std::int64_t dx, std::int64_t dy) {
+      PlotClipped(x + dx, y + dy, c);
+    });
+  }
   dirty_ = true;
 }
 

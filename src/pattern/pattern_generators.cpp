@@ -49,7 +49,8 @@ void DrawElements(Device& device, int count, int steps_per_element, Draw draw) {
     const int x = PatternPlace(kElementColumns, states[first]);
     const int y = PatternPlace(kElementRows, states[first + 1]);
     const auto row = static_cast<std::uint32_t>(y);
-    draw(device.screen(), x, y, static_cast<int>(PatternColour(states[first + 2], states[first + 3], row)));
+    draw(device.screen(), x, y,
+         static_cast<int>(PatternColour(states[first + 2], states[first + 3], row)));
     device.CountPixelSteps(steps_per_element);
   }
 }
@@ -72,8 +73,10 @@ Strip CaptureStrip(Device& device, int left) {
   const std::span<const std::uint8_t> pixels = PatternPixels(device);
   Strip strip(static_cast<std::size_t>(kPatternStripWidthPx) * kScreenHeightPx);
   for (std::size_t y = 0; y < kScreenHeightPx; ++y)
-    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y * kScreenWidthPx + static_cast<std::size_t>(left)),
-                kPatternStripWidthPx, strip.begin() + static_cast<std::ptrdiff_t>(y * kPatternStripWidthPx));
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y * kScreenWidthPx +
+                                                             static_cast<std::size_t>(left)),
+                kPatternStripWidthPx,
+                strip.begin() + static_cast<std::ptrdiff_t>(y * kPatternStripWidthPx));
   return strip;
 }
 

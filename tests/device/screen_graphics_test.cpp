@@ -260,13 +260,15 @@ TEST(CircleTest, CirclesAreClippedToTheScreen) {
   EXPECT_TRUE(PixelsOf(screen, 12).empty());
 }
 
-// Rings around centres beside, near and far off every edge and corner, small and large: each
-// shows exactly the points of its ring that fall on the screen, none are lost to the test that
-// skips rings which cannot reach it.
+// Rings around centres beside, near and far off every edge and corner, small and large, and
+// rings that just touch an edge from within or just cross it: each shows exactly the points of
+// its ring that fall on the screen, none lost to the test that skips rings which cannot reach
+// it, none stored beyond an edge.
 TEST(CircleTest, RingsOffTheScreenShowExactlyTheirPartOnIt) {
   for (const int r : {5, 30, 399, 400, 401, 402, 803})
-    for (const int cx : {-r - 2, -r + 2, -3, 320, 642, 639 + r, 641 + r})
-      for (const int cy : {-r - 2, -r + 2, -3, 240, 482, 479 + r}) {
+    for (const int cx :
+         {-r - 2, -r + 2, -3, r - 1, r, 320, 639 - r, 640 - r, 642, 639 + r, 641 + r})
+      for (const int cy : {-r - 2, -r + 2, -3, r - 1, r, 240, 479 - r, 480 - r, 482, 479 + r}) {
         Screen screen = GraphicsScreen();
         screen.DrawCircle(cx, cy, r, 11);
         std::vector<std::uint8_t> expected(640 * 480, 0);
