@@ -1,9 +1,7 @@
 #include "hosts/batch/linked_render_stream.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
-#include <future>
 #include <memory>
 #include <optional>
 #include <span>
@@ -14,79 +12,94 @@
 #include "hosts/batch/png_picture.h"
 #include "hosts/common/frame_png.h"
 #include "sirds/ready_rows.h"
+#include "sirds/row_bands.h"
 
 namespace dotveil {
 
 namespace {
 
-// Thrown into the map's reading to stop it once the drawing has failed elsewhere.
-struct ReadingStopped {};
-
-// The map's samples as they are decoded, on a thread of its own: the layout first, then the rows,
-// each marked ready in `decoded` once copied. A failure is kept, and fails `decoded`.
-class MapReader {
+// The picture drawn on threads of its own while the map's rows come in: the band of guides first
+// (when asked), then the stereogram's rows, each band drawn once its depths are decoded.
+class DrawingWhileRead {
  public:
-  explicit MapReader(const std::filesystem::path& map) : thread_([this, map] { Read(map); }) {}
-  ~MapReader() { Stop(); }
+  DrawingWhileRead(const PngPicture& layout, const LinkedSettings& settings,
+                   const RenderSettings& pattern)
+      : layout_(layout),
+        size_{layout.width_px, layout.height_px},
+        settings_(settings),
+        pattern_(pattern),
+        samples_(std::make_unique_for_overwrite<std::uint8_t[]>(
+            layout.row_bytes * static_cast<std::size_t>(layout.height_px))),
+        decoded_(layout.height_px) {
+    CheckLinkedPictureSize(size_, settings);
+    palette_ = ChosenPatternPalette(pattern, settings.seed);
+    const std::vector<std::uint8_t> band =
+        settings.guides ? GuideBandColours(size_.width_px, settings.geometry.FarSeparation())
+                        : std::vector<std::uint8_t>();
+    if (settings.guides) AddGuideColours(palette_);
+    band_rows_ = settings.guides ? kGuideBandHeightPx : 0;
+    band_pixels_ = band.size();
+    picture_ = std::make_unique_for_overwrite<std::uint8_t[]>(band_pixels_ + Pixels());
+    std::copy(band.begin(), band.end(), picture_.get());
+    thread_ = std::thread([this] { Draw(); });
+  }
+  // Stops waiting for rows that have not come, and waits for the drawing to end.
+  ~DrawingWhileRead() {
+    decoded_.Fail();
+    if (thread_.joinable()) thread_.join();
+  }
 
-  // The map's layout (samples not held); throws the reading's failure when it came first.
-  const PngPicture& Layout() {
-    layout_known_.get_future().get();
-    return layout_;
+  // Row y of the map, as it is decoded.
+  void TakeRow(int y, const std::uint8_t* samples) {
+    std::copy_n(samples, layout_.row_bytes, Samples(y));
+    decoded_.MarkReady(y, y + 1);
   }
-  ReadyRows& decoded() { return *decoded_; }
-  const std::uint8_t* Row(int y) const {
-    return samples_.get() + static_cast<std::size_t>(y) * layout_.row_bytes;
-  }
-  // Waits for the reading to end; throws its failure, if any.
-  void Finish() {
-    if (thread_.joinable()) thread_.join();
+
+  // Waits for the drawing and writes the picture; throws the drawing's failure, if any.
+  void WriteTo(const std::filesystem::path& output) {
+    thread_.join();
     if (failure_) std::rethrow_exception(failure_);
-  }
-  // Stops the reading where it is and waits for it to end.
-  void Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
+    WriteFramePng(
+        Frame{size_.width_px, size_.height_px + band_rows_,
+              std::span<const std::uint8_t>(picture_.get(), band_pixels_ + Pixels()), palette_},
+        output);
   }
 
  private:
-  void Read(const std::filesystem::path& map) {
-    bool layout_given = false;
-    const PngRowReader reader{
-        [&](const PngPicture& layout) {
-          layout_ = layout;
-          samples_ = std::make_unique_for_overwrite<std::uint8_t[]>(
-              layout.row_bytes * static_cast<std::size_t>(layout.height_px));
-          decoded_.emplace(layout.height_px);
-          layout_given = true;
-          layout_known_.set_value();
-        },
-        [&](int y, const std::uint8_t* samples) {
-          if (stop_) throw ReadingStopped{};
-          std::copy_n(samples, layout_.row_bytes,
-                      samples_.get() + static_cast<std::size_t>(y) * layout_.row_bytes);
-          decoded_->MarkReady(y, y + 1);
-        }};
+  std::size_t Pixels() const {
+    return static_cast<std::size_t>(size_.width_px) * static_cast<std::size_t>(size_.height_px);
+  }
+  std::uint8_t* Samples(int y) const {
+    return samples_.get() + static_cast<std::size_t>(y) * layout_.row_bytes;
+  }
+
+  void Draw() {
     try {
-      ReadPngPictureRows(map, reader);
-    } catch (const ReadingStopped&) {
-      decoded_->Fail();
+      const FreshRow<std::uint8_t> fresh = FreshPatternRows(pattern_, settings_.seed, size_, 1);
+      const DepthRow depth = [this](int y, std::span<double> row) {
+        DepthRowOfPng(layout_, Samples(y), row);
+      };
+      // One core is left to the decoding, which the drawing waits for.
+      DrawLinkedStereogram<std::uint8_t>(size_.width_px, size_.height_px, depth, settings_.geometry,
+                                         fresh, std::span(picture_.get() + band_pixels_, Pixels()),
+                                         std::max(1u, UsableCores() - 1), &decoded_);
     } catch (...) {
       failure_ = std::current_exception();
-      if (layout_given)
-        decoded_->Fail();
-      else
-        layout_known_.set_exception(failure_);
     }
   }
 
-  std::promise<void> layout_known_;
-  PngPicture layout_;
-  std::unique_ptr<std::uint8_t[]> samples_;
-  std::optional<ReadyRows> decoded_;
-  std::atomic<bool> stop_{false};
+  const PngPicture layout_;
+  const PictureSize size_;
+  const LinkedSettings& settings_;
+  const RenderSettings& pattern_;
+  const std::unique_ptr<std::uint8_t[]> samples_;
+  ReadyRows decoded_;
+  std::vector<Rgb6> palette_;
+  int band_rows_ = 0;
+  std::size_t band_pixels_ = 0;
+  std::unique_ptr<std::uint8_t[]> picture_;
   std::exception_ptr failure_;
-  std::thread thread_;  // last, so that it starts once the rest is made
+  std::thread thread_;
 };
 
 }  // namespace
@@ -97,36 +110,14 @@ bool DrawnWhileRead(const LinkedSettings& settings) {
 
 void DrawLinkedPngMapToFile(const std::filesystem::path& map, const LinkedSettings& settings,
                             const RenderSettings& pattern, const std::filesystem::path& output) {
-  MapReader reader(map);
-  const PngPicture& layout = reader.Layout();
-  const PictureSize size{layout.width_px, layout.height_px};
-  CheckLinkedPictureSize(size, settings);
-
-  std::vector<Rgb6> palette = ChosenPatternPalette(pattern, settings.seed);
-  const std::vector<std::uint8_t> band =
-      settings.guides ? GuideBandColours(size.width_px, settings.geometry.FarSeparation())
-                      : std::vector<std::uint8_t>();
-  if (settings.guides) AddGuideColours(palette);
-  // The band's rows first, then the picture's, drawn in place after them.
-  const std::size_t pixels =
-      static_cast<std::size_t>(size.width_px) * static_cast<std::size_t>(size.height_px);
-  const std::size_t total = band.size() + pixels;
-  const std::unique_ptr<std::uint8_t[]> picture =
-      std::make_unique_for_overwrite<std::uint8_t[]>(total);
-  std::copy(band.begin(), band.end(), picture.get());
-
-  const FreshRow<std::uint8_t> fresh = FreshPatternRows(pattern, settings.seed, size, 1);
-  const DepthRow depth = [&](int y, std::span<double> row) {
-    DepthRowOfPng(layout, reader.Row(y), row);
-  };
-  DrawLinkedStereogram<std::uint8_t>(size.width_px, size.height_px, depth, settings.geometry, fresh,
-                                     std::span(picture.get() + band.size(), pixels),
-                                     ThreadsWorthFor(pixels), &reader.decoded());
-  reader.Finish();
-  const int band_rows = settings.guides ? kGuideBandHeightPx : 0;
-  WriteFramePng(Frame{size.width_px, size.height_px + band_rows,
-                      std::span<const std::uint8_t>(picture.get(), total), palette},
-                output);
+  // The map is decoded on this thread, so that its rows, which the drawing waits for, come at
+  // once; the drawing starts as soon as the map's size is known.
+  std::optional<DrawingWhileRead> drawing;
+  ReadPngPictureRows(
+      map,
+      PngRowReader{[&](const PngPicture& layout) { drawing.emplace(layout, settings, pattern); },
+                   [&](int y, const std::uint8_t* samples) { drawing->TakeRow(y, samples); }});
+  drawing->WriteTo(output);
 }
 
 }  // namespace dotveil

@@ -1,6 +1,6 @@
 // A PNG depth map drawn by the linked method at its own size into an indexed PNG, its rows drawn
-// in bands on the cores while the map is still being decoded on a thread of its own, so the two
-// overlap and the map's depths are never held whole. The file is the one RenderLinkedPicture and
+// in bands on the other cores while the map is still being decoded, so the two overlap and the
+// map's depths are never held whole. The file is the one RenderLinkedPicture and
 // WriteLinkedPicture make of the same map, byte for byte.
 #pragma once
 
