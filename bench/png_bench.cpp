@@ -1,7 +1,9 @@
-// Writing a stereogram as a PNG file, timed against its anchor: zlib at the writer's level
-// over the same rows (each with its filter byte, as PNG stores them), written to a file of the
-// same folder; checked by reading the PNG back to the same colour numbers.
+// Writing a stereogram as a PNG file, timed against its anchor: libdeflate at the writer's
+// level over the same rows (each with its filter byte, as PNG stores them), written unsynced to
+// a file of the same folder; checked by reading the PNG back to the same colour numbers. And the
+// writer's compressor against zlib's fastest level on the same rows, the sizes beside the times.
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -18,7 +20,8 @@ namespace dotveil {
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480, kStrip = 80;
-constexpr int kWriterLevel = 1;  // the level the writer uses
+constexpr int kWriterLevel = 1;  // libdeflate's level that the writer uses
+constexpr int kZlibFastest = 1;
 
 // A dot pattern's look: a random strip of colours 1 to 13 repeated every 80 columns.
 std::vector<std::uint8_t> Stereogram() {
@@ -52,22 +55,53 @@ std::vector<std::uint8_t> ReadIndices(const std::string& path) {
   return pixels;
 }
 
+// The rows as PNG stores them: each led by its filter byte, 0 (none).
+std::vector<std::uint8_t> StoredRows(const std::vector<std::uint8_t>& pixels) {
+  std::vector<std::uint8_t> rows;
+  for (int y = 0; y < kHeight; ++y) {
+    rows.push_back(0);
+    rows.insert(rows.end(), pixels.begin() + y * kWidth, pixels.begin() + (y + 1) * kWidth);
+  }
+  return rows;
+}
+
+struct Compressor {
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(kWriterLevel);
+  ~Compressor() { libdeflate_free_compressor(compressor); }
+  std::size_t Compress(const std::vector<std::uint8_t>& rows, std::vector<std::uint8_t>& out) const {
+    out.resize(libdeflate_zlib_compress_bound(compressor, rows.size()));
+    return libdeflate_zlib_compress(compressor, rows.data(), rows.size(), out.data(), out.size());
+  }
+};
+
+std::size_t ZlibCompress(const std::vector<std::uint8_t>& rows, std::vector<std::uint8_t>& out) {
+  out.resize(compressBound(rows.size()));
+  uLongf size = out.size();
+  compress2(out.data(), &size, rows.data(), rows.size(), kZlibFastest);
+  return size;
+}
+
+// The rows back out of a zlib stream, to check a compressor.
+std::vector<std::uint8_t> Inflated(const std::vector<std::uint8_t>& stream, std::size_t size,
+                                   std::size_t expected) {
+  std::vector<std::uint8_t> rows(expected);
+  uLongf got = rows.size();
+  if (uncompress(rows.data(), &got, stream.data(), size) != Z_OK || got != expected) rows.clear();
+  return rows;
+}
+
 void BM_WriteStereogramPng(benchmark::State& state) {
   testing::TempFolder folder;
   const std::vector<std::uint8_t> pixels = Stereogram();
   const std::vector<Rgb6> palette(16, Rgb6{20, 40, 60});
   const Frame frame{kWidth, kHeight, pixels, palette};
   const std::string path = (folder / "picture.png").string(), anchor_path = (folder / "anchor.z").string();
-  std::vector<std::uint8_t> rows;
-  for (int y = 0; y < kHeight; ++y) {
-    rows.push_back(0);  // no filter
-    rows.insert(rows.end(), pixels.begin() + y * kWidth, pixels.begin() + (y + 1) * kWidth);
-  }
-  std::vector<std::uint8_t> compressed(compressBound(rows.size()));
+  const std::vector<std::uint8_t> rows = StoredRows(pixels);
+  const Compressor compressor;
+  std::vector<std::uint8_t> compressed;
   const auto work = [&] { WriteFramePng(frame, path); };
   const auto anchor = [&] {
-    uLongf size = compressed.size();
-    compress2(compressed.data(), &size, rows.data(), rows.size(), kWriterLevel);
+    const std::size_t size = compressor.Compress(rows, compressed);
     std::FILE* file = std::fopen(anchor_path.c_str(), "wb");
     std::fwrite(compressed.data(), 1, size, file);
     std::fclose(file);
@@ -78,6 +112,24 @@ void BM_WriteStereogramPng(benchmark::State& state) {
   bench::TimeAgainstAnchor(state, [] {}, work, anchor);
 }
 BENCHMARK(BM_WriteStereogramPng)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The writer's compressor (libdeflate, fastest level) against zlib's fastest level, the anchor.
+void BM_CompressStereogramRows(benchmark::State& state) {
+  const std::vector<std::uint8_t> rows = StoredRows(Stereogram());
+  const Compressor compressor;
+  std::vector<std::uint8_t> ours, zlibs;
+  std::size_t our_size = 0, zlib_size = 0;
+  const auto work = [&] { our_size = compressor.Compress(rows, ours); };
+  const auto anchor = [&] { zlib_size = ZlibCompress(rows, zlibs); };
+  work();
+  anchor();
+  if (Inflated(ours, our_size, rows.size()) != rows || Inflated(zlibs, zlib_size, rows.size()) != rows)
+    state.SkipWithError("a compressor does not give the rows back");
+  bench::TimeAgainstAnchor(state, [] {}, work, anchor);
+  state.counters["bytes"] = static_cast<double>(our_size);
+  state.counters["anchor_bytes"] = static_cast<double>(zlib_size);
+}
+BENCHMARK(BM_CompressStereogramRows)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dotveil

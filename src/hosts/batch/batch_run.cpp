@@ -107,10 +107,18 @@ std::vector<fs::path> OutputsOf(const BatchOptions& options) {
 }
 
 // False when --verify finds that the shape will not show.
-// shared: the pattern of every input, when the clock stands still; null when it runs.
-bool DrawClassic(const std::string& input, const fs::path& output, const BatchOptions& options,
-                 SharedPattern* shared, DrawingTurns::Turn& turn, std::ostream& out,
-                 std::ostream& err) {
+// A classic picture written under its temporary name, and checked when asked (named by checked).
+struct ClassicDrawing {
+  PendingReplacement written;
+  std::optional<DepthCheck> check;
+  std::string checked;
+};
+
+// shared: the pattern of every input, when the clock stands still; null when it runs. The screen
+// and the depth are given back on return, before anyone waits for the disk.
+ClassicDrawing DrawClassicPicture(const std::string& input, const fs::path& output,
+                                  const BatchOptions& options, SharedPattern* shared,
+                                  std::ostream& err) {
   StereogramScreen screen(options.settings);
   DepthPlanes planes;
   {
@@ -121,21 +129,32 @@ bool DrawClassic(const std::string& input, const fs::path& output, const BatchOp
     planes = LoadDepthInput(input);
     pattern.get();
   }
+  ClassicDrawing drawing{{}, std::nullopt, input};
   // A PCX picture the import does not read as it is: what was found, and what is drawn.
-  std::string checked = input;
   if (KindOfDepthInput(input) == DepthInputKind::PcxPicture)
     if (const std::optional<PcxLayout> layout = ReadPcxLayoutOfFile(input);
         layout && !layout->AsTheImportReadsIt()) {
       for (const std::string& line : DescribePcxLayout(*layout)) Report(err, input + ": " + line);
-      if (!layout->LaidOutAsTheImportReadsIt()) checked += " (drawn: " + DrawnPartOf(*layout) + ")";
+      if (!layout->LaidOutAsTheImportReadsIt())
+        drawing.checked += " (drawn: " + DrawnPartOf(*layout) + ")";
     }
   screen.Draw(planes);
-  PendingReplacement written = StartFramePng(screen.picture(), output);
-  turn.Lend([&written] { written.Complete(); });
-  if (!options.verify) return true;
-  const DepthCheck check = CheckStereogram(screen.picture(), planes, options.settings.mode);
-  out << ForTerminal(DescribeDepthCheck(checked, check)) << '\n';
-  return check.ShapeShows();
+  drawing.written = StartFramePng(screen.picture(), output);
+  if (options.verify)
+    drawing.check = CheckStereogram(screen.picture(), planes, options.settings.mode);
+  return drawing;
+}
+
+// False when --verify finds that the shape will not show. The check is told once the picture
+// is on disk under its name.
+bool DrawClassic(const std::string& input, const fs::path& output, const BatchOptions& options,
+                 SharedPattern* shared, DrawingTurns::Turn& turn, std::ostream& out,
+                 std::ostream& err) {
+  ClassicDrawing drawing = DrawClassicPicture(input, output, options, shared, err);
+  turn.Lend([&drawing] { drawing.written.Complete(); });
+  if (!drawing.check) return true;
+  out << ForTerminal(DescribeDepthCheck(drawing.checked, *drawing.check)) << '\n';
+  return drawing.check->ShapeShows();
 }
 
 // False when --verify finds that the shape will not show.
