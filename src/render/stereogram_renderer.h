@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "depth/data_set_files.h"
 #include "device/device.h"
@@ -38,6 +39,14 @@ enum class DrawingOrder { AsWatched, Fastest };
 // One rendering on its own, over whatever the screen holds.
 void RenderStereogram(Device& device, RenderMode mode, const DepthPlane& plane1,
                       const DepthPlane& plane2, DrawingOrder order = DrawingOrder::AsWatched);
+
+// The full-screen rendering's row pairs (odd screen row y and y + 1 make pair y / 2) from
+// first_pair to before end_pair, in the Fastest order, on the 640 x 480 screen's pixels. No two
+// row pairs touch the same pixel, so bands of them may be drawn at once on threads of their own.
+// Returns the pixel operations done, for the caller to count on the device.
+inline constexpr int kFullScreenRowPairs = (kFullScreenLastRow + 1) / 2;
+int RenderFullScreenRowPairs(std::span<std::uint8_t> pixels, const DepthPlane& plane1,
+                             const DepthPlane& plane2, int first_pair, int end_pair);
 
 // The drawing time from the two clock readings; a drawing past midnight counts a day on.
 DrawingTime MeasureDrawingTime(float first_reading, float second_reading);

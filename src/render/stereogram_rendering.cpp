@@ -25,7 +25,6 @@ constexpr int kScreenHeight = 480;
 // Full screen: 2 x 2 pixel blocks at even screen columns 80..560 and odd screen rows 1..479.
 constexpr int kFullFirstColumn = 2 * kFirstDrawnPlaneColumn;
 constexpr int kFullLastColumn = 2 * kLastDrawnPlaneColumn;
-constexpr int kFullRowPairs = (kFullScreenLastRow + 1) / 2;
 // One read and one write per copy, four copies per block.
 constexpr int kStepsPerBlock = 8;
 constexpr int kStepsPerPreviewCopy = 2;
@@ -64,10 +63,10 @@ struct PlaneRow {
   int row = 0;
 };
 
-std::array<PlaneRow, kFullRowPairs> FullScreenPlaneRows(const DepthPlane& plane1,
+std::array<PlaneRow, kFullScreenRowPairs> FullScreenPlaneRows(const DepthPlane& plane1,
                                                         const DepthPlane& plane2) {
-  std::array<PlaneRow, kFullRowPairs> rows{};
-  for (int pair = 0; pair < kFullRowPairs; ++pair) {
+  std::array<PlaneRow, kFullScreenRowPairs> rows{};
+  for (int pair = 0; pair < kFullScreenRowPairs; ++pair) {
     const double q = (2 * pair + 1) / kScreenRowsPerPictureRow;
     if (q < kPictureRows && q > kPictureMiddleRow)
       rows[pair] = {&plane2, RoundHalfEvenToInt(q - kPictureMiddleRow)};
@@ -99,12 +98,12 @@ void RenderPreview(Device& device, const DepthPlane& plane1, const DepthPlane& p
 }
 
 void RenderFullScreen(Device& device, const DepthPlane& plane1, const DepthPlane& plane2) {
-  const std::array<PlaneRow, kFullRowPairs> plane_rows = FullScreenPlaneRows(plane1, plane2);
+  const std::array<PlaneRow, kFullScreenRowPairs> plane_rows = FullScreenPlaneRows(plane1, plane2);
   const std::span<std::uint8_t> pixels = device.screen().GraphicsPixels();
   for (int x = kFullLastColumn; x >= kFullFirstColumn; x -= 2) {
     const int c = x / 2;
     const int steps = kStepsPerBlock * StripsFrom(x);
-    for (int pair = kFullRowPairs - 1; pair >= 0; --pair) {
+    for (int pair = kFullScreenRowPairs - 1; pair >= 0; --pair) {
       const int d = plane_rows[pair].plane->at(c, plane_rows[pair].row);
       if (d == 0) continue;
       const int y = 2 * pair + 1;
@@ -116,29 +115,41 @@ void RenderFullScreen(Device& device, const DepthPlane& plane1, const DepthPlane
 
 // Every depth point reads and writes only the two screen rows of its own row pair, so the row
 // pairs can be drawn one after another, each with its points in the renderer's order: the same
-// picture, with the two rows at hand throughout.
+// picture, with the two rows at hand throughout. Returns the pixel operations of the row pair.
+int RenderRowPair(std::span<std::uint8_t> pixels, const PlaneRow& plane_row, int pair) {
+  const int y = 2 * pair + 1;
+  std::uint8_t* top = RowOf(pixels, y);
+  std::uint8_t* bottom = RowOf(pixels, y + 1);
+  const std::int16_t* depths =
+      plane_row.plane->words().data() + static_cast<std::size_t>(plane_row.row) * kPlaneColumns;
+  int steps = 0;
+  for (int x = kFullLastColumn; x >= kFullFirstColumn; x -= 2) {
+    const int d = depths[x / 2];
+    if (d == 0) continue;
+    CopyBlocks(top, bottom, x, d);
+    steps += kStepsPerBlock * StripsFrom(x);
+  }
+  return steps;
+}
+
 void RenderFullScreenByRowPairs(Device& device, const DepthPlane& plane1,
                                 const DepthPlane& plane2) {
-  const std::array<PlaneRow, kFullRowPairs> plane_rows = FullScreenPlaneRows(plane1, plane2);
+  const std::array<PlaneRow, kFullScreenRowPairs> plane_rows = FullScreenPlaneRows(plane1, plane2);
   const std::span<std::uint8_t> pixels = device.screen().GraphicsPixels();
-  for (int pair = 0; pair < kFullRowPairs; ++pair) {
-    const int y = 2 * pair + 1;
-    std::uint8_t* top = RowOf(pixels, y);
-    std::uint8_t* bottom = RowOf(pixels, y + 1);
-    const std::int16_t* depths = plane_rows[pair].plane->words().data() +
-                                 static_cast<std::size_t>(plane_rows[pair].row) * kPlaneColumns;
-    int steps = 0;
-    for (int x = kFullLastColumn; x >= kFullFirstColumn; x -= 2) {
-      const int d = depths[x / 2];
-      if (d == 0) continue;
-      CopyBlocks(top, bottom, x, d);
-      steps += kStepsPerBlock * StripsFrom(x);
-    }
-    device.CountPixelSteps(steps);
-  }
+  for (int pair = 0; pair < kFullScreenRowPairs; ++pair)
+    device.CountPixelSteps(RenderRowPair(pixels, plane_rows[pair], pair));
 }
 
 }  // namespace
+
+int RenderFullScreenRowPairs(std::span<std::uint8_t> pixels, const DepthPlane& plane1,
+                             const DepthPlane& plane2, int first_pair, int end_pair) {
+  const std::array<PlaneRow, kFullScreenRowPairs> plane_rows = FullScreenPlaneRows(plane1, plane2);
+  int steps = 0;
+  for (int pair = std::max(first_pair, 0); pair < std::min(end_pair, kFullScreenRowPairs); ++pair)
+    steps += RenderRowPair(pixels, plane_rows[pair], pair);
+  return steps;
+}
 
 void RenderStereogram(Device& device, RenderMode mode, const DepthPlane& plane1,
                       const DepthPlane& plane2, DrawingOrder order) {

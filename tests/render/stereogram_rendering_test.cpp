@@ -2,8 +2,10 @@
 // must leave alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
+#include <span>
 #include <vector>
 #include <stdexcept>
 
@@ -213,6 +215,33 @@ TEST(RenderingPresentTest, TheWindowShowsTheDrawingAsItGoesAndThenTheWholePictur
       const Frame frame = device.screen().CurrentFrame();
       EXPECT_EQ(host.shown, std::vector<std::uint8_t>(frame.pixels.begin(), frame.pixels.end()));
     }
+  }
+}
+
+// Bands of row pairs drawn apart, the lower band first (as a second thread may finish first),
+// give the whole full-screen rendering and its count of pixel operations; bounds beyond the
+// row pairs are clamped.
+TEST_F(RenderingTest, RowPairBandsDrawnApartGiveTheWholeRendering) {
+  for (int r = 0; r < kStoredPlaneRows; ++r)
+    for (int c = 0; c < kPlaneColumns; ++c) {
+      plane1_.at(c, r) = static_cast<std::int16_t>((c * 7 + r * 3) % 23);
+      plane2_.at(c, r) = static_cast<std::int16_t>((c * 5 + r * 11) % 19);
+    }
+  FillRandomPattern(3);
+  RenderStereogram(device(), RenderMode::FullScreen, plane1_, plane2_, DrawingOrder::AsWatched);
+  const Frame drawn = screen().CurrentFrame();
+  const std::vector<std::uint8_t> whole(drawn.pixels.begin(), drawn.pixels.end());
+  FillRandomPattern(3);
+  const std::span<std::uint8_t> pixels = device().screen().GraphicsPixels();
+  const int all_steps = RenderFullScreenRowPairs(pixels, plane1_, plane2_, 0, kFullScreenRowPairs);
+  EXPECT_GT(all_steps, 0);
+  for (int split : {0, 1, kFullScreenRowPairs / 2, kFullScreenRowPairs - 1, kFullScreenRowPairs}) {
+    SCOPED_TRACE(split);
+    FillRandomPattern(3);
+    const int steps = RenderFullScreenRowPairs(pixels, plane1_, plane2_, split, 1000) +
+                      RenderFullScreenRowPairs(pixels, plane1_, plane2_, -5, split);
+    EXPECT_EQ(steps, all_steps);
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), whole.begin(), whole.end()));
   }
 }
 

@@ -1,6 +1,8 @@
 #include "hosts/batch/batch_render.h"
 
 #include <algorithm>
+#include <span>
+#include <thread>
 
 #include "hosts/batch/batch_host.h"
 #include "hosts/batch/input_error.h"
@@ -76,8 +78,22 @@ void StereogramScreen::BuildPattern(SharedPattern& shared) {
   device_.random() = built.random;
 }
 
-void StereogramScreen::Draw(const DepthPlanes& planes) {
-  RenderStereogram(device_, settings_.mode, planes.plane1, planes.plane2, DrawingOrder::Fastest);
+void StereogramScreen::Draw(const DepthPlanes& planes, unsigned threads) {
+  if (threads > 1 && settings_.mode == RenderMode::FullScreen) {
+    const std::span<std::uint8_t> pixels = device_.screen().GraphicsPixels();
+    constexpr int kHalf = kFullScreenRowPairs / 2;
+    int top_steps = 0, bottom_steps = 0;
+    {
+      const std::jthread top([&] {
+        top_steps = RenderFullScreenRowPairs(pixels, planes.plane1, planes.plane2, 0, kHalf);
+      });
+      bottom_steps = RenderFullScreenRowPairs(pixels, planes.plane1, planes.plane2, kHalf,
+                                              kFullScreenRowPairs);
+    }  // the top half is drawn too
+    device_.CountPixelSteps(top_steps + bottom_steps);
+  } else {
+    RenderStereogram(device_, settings_.mode, planes.plane1, planes.plane2, DrawingOrder::Fastest);
+  }
   ApplyChosenPalette(device_, table_, settings_);
 }
 

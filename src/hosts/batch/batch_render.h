@@ -70,8 +70,9 @@ class StereogramScreen {
   // clock standing, all of whose screens build the same pattern.
   void BuildPattern(SharedPattern& shared);
   // After BuildPattern: the depth drawn over the pattern, then the palette chosen. Throws
-  // InputError when the palette file cannot be used.
-  void Draw(const DepthPlanes& planes);
+  // InputError when the palette file cannot be used. With two threads, the full-screen
+  // rendering draws the top half of its row pairs on a thread of its own meanwhile.
+  void Draw(const DepthPlanes& planes, unsigned threads = 1);
   // The screen as it stands; it lives as long as this.
   Frame picture() const { return device_.screen().CurrentFrame(); }
 

@@ -2,6 +2,7 @@
 // input drawn, written and, when asked, checked; a failing input is reported and the rest go on.
 #include "hosts/batch/batch_run.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <future>
@@ -114,20 +115,30 @@ struct ClassicDrawing {
   std::string checked;
 };
 
-// shared: the pattern of every input, when the clock stands still; null when it runs. The screen
-// and the depth are given back on return, before anyone waits for the disk.
+// How one input is drawn: from the pattern of every input, when the clock stands still (null
+// when it runs), and on one thread, or on two for an input drawn alone.
+struct ClassicWay {
+  SharedPattern* shared = nullptr;
+  unsigned threads = 1;
+};
+
+// The screen and the depth are given back on return, before anyone waits for the disk.
 ClassicDrawing DrawClassicPicture(const std::string& input, const fs::path& output,
-                                  const BatchOptions& options, SharedPattern* shared,
+                                  const BatchOptions& options, const ClassicWay& way,
                                   std::ostream& err) {
   StereogramScreen screen(options.settings);
+  const auto build_pattern = [&screen, &way] {
+    way.shared ? screen.BuildPattern(*way.shared) : screen.BuildPattern();
+  };
   DepthPlanes planes;
-  {
+  if (way.threads > 1) {
     // The pattern does not depend on the depth: it is built on a thread of its own meanwhile.
-    std::future<void> pattern = std::async(std::launch::async, [&screen, shared] {
-      shared ? screen.BuildPattern(*shared) : screen.BuildPattern();
-    });
+    std::future<void> pattern = std::async(std::launch::async, build_pattern);
     planes = LoadDepthInput(input);
     pattern.get();
+  } else {
+    build_pattern();
+    planes = LoadDepthInput(input);
   }
   ClassicDrawing drawing{{}, std::nullopt, input};
   // A PCX picture the import does not read as it is: what was found, and what is drawn.
@@ -138,7 +149,7 @@ ClassicDrawing DrawClassicPicture(const std::string& input, const fs::path& outp
       if (!layout->LaidOutAsTheImportReadsIt())
         drawing.checked += " (drawn: " + DrawnPartOf(*layout) + ")";
     }
-  screen.Draw(planes);
+  screen.Draw(planes, way.threads);
   drawing.written = StartFramePng(screen.picture(), output);
   if (options.verify)
     drawing.check = CheckStereogram(screen.picture(), planes, options.settings.mode);
@@ -148,9 +159,9 @@ ClassicDrawing DrawClassicPicture(const std::string& input, const fs::path& outp
 // False when --verify finds that the shape will not show. The check is told once the picture
 // is on disk under its name.
 bool DrawClassic(const std::string& input, const fs::path& output, const BatchOptions& options,
-                 SharedPattern* shared, DrawingTurns::Turn& turn, std::ostream& out,
+                 const ClassicWay& way, DrawingTurns::Turn& turn, std::ostream& out,
                  std::ostream& err) {
-  ClassicDrawing drawing = DrawClassicPicture(input, output, options, shared, err);
+  ClassicDrawing drawing = DrawClassicPicture(input, output, options, way, err);
   turn.Lend([&drawing] { drawing.written.Complete(); });
   if (!drawing.check) return true;
   out << ForTerminal(DescribeDepthCheck(drawing.checked, *drawing.check)) << '\n';
@@ -236,10 +247,12 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
   };
   const unsigned jobs = options.jobs ? options.jobs : UsableCores();
   DrawingTurns turns(jobs);
-  // The pattern is seeded from the clock alone: with the clock standing, every input has the same.
+  // The pattern is seeded from the clock alone: with the clock standing, every input has the
+  // same. An input drawn alone has a second core to itself; in a batch the cores draw inputs.
   SharedPattern shared_pattern;
-  SharedPattern* const shared =
-      options.settings.clock_hundredths && count > 1 ? &shared_pattern : nullptr;
+  const bool alone = count == 1;
+  const ClassicWay way{options.settings.clock_hundredths && !alone ? &shared_pattern : nullptr,
+                       alone ? std::min(2u, UsableCores()) : 1u};
   const auto draw = [&](std::size_t i) {
     DrawingTurns::Turn turn(turns);
     const std::string& input = inputs[i];
@@ -253,7 +266,7 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
           !(options.hidden_text ? DrawHiddenText(outputs[i], options, linked, out_text)
             : options.method == DrawingMethod::Sirds
                 ? DrawLinkedInput(input, outputs[i], options, linked, out_text)
-                : DrawClassic(input, outputs[i], options, shared, turn, out_text, err_text));
+                : DrawClassic(input, outputs[i], options, way, turn, out_text, err_text));
     } catch (const DeviceError& failure) {
       Report(err_text, input + ": device error " + std::to_string(failure.number()));
       outcome.failed = true;
