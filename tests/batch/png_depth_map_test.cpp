@@ -1,6 +1,6 @@
 // PNG depth maps: the depth level of each kind of picture (grey of every bit depth, grey with
-// alpha, colour, palette), the scaling of other sizes, interlaced files, and the files that are
-// not usable depth maps.
+// alpha, colour, palette), the scaling of other sizes, interlaced files, pictures handed over row
+// by row, and the files that are not usable depth maps.
 #include "hosts/batch/png_depth_map.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "batch/png_fixture.h"
 #include "hosts/batch/input_error.h"
+#include "hosts/batch/png_picture.h"
 #include "support/address_space_limit.h"
 #include "support/temp_folder.h"
 
@@ -101,6 +102,44 @@ TEST(PngDepthMapTest, InterlacedFileReadsLikeTheSamePictureStraight) {
       levels_seen |= 1 << straight.at(x, y);
     }
   EXPECT_NE(levels_seen, 1);  // not all 0
+}
+
+// A picture handed over row by row gives the rows the whole picture holds, from the top, and
+// keeps none itself; a reader that throws stops the reading.
+TEST(PngRowReaderTest, RowsHandedOverAreThoseOfTheWholePicture) {
+  TempFolder folder;
+  const auto grey = [](int x, int y, int) { return (x * 7 + y * 13) * 1000 % 65536; };
+  const auto grey4 = [](int x, int y, int) { return (x + 3 * y) % 16; };
+  WritePng(folder / "straight.png", {33, 21, PNG_COLOR_TYPE_GRAY, 16, false, 0, grey});
+  WritePng(folder / "interlaced.png", {33, 21, PNG_COLOR_TYPE_GRAY, 16, true, 0, grey});
+  WritePng(folder / "four_bits.png", {29, 10, PNG_COLOR_TYPE_GRAY, 4, true, 0, grey4});
+  for (const char* name : {"straight.png", "interlaced.png", "four_bits.png"}) {
+    const PngPicture whole = ReadPngPicture(folder / name);
+    std::vector<std::uint8_t> rows;
+    int next_row = 0;
+    std::size_t row_bytes = 0;
+    const PngPicture handed =
+        ReadPngPictureRows(folder / name, {[&](const PngPicture& layout) {
+                                             EXPECT_TRUE(layout.bytes.empty());
+                                             row_bytes = layout.row_bytes;
+                                           },
+                                           [&](int y, const std::uint8_t* samples) {
+                                             EXPECT_EQ(y, next_row++);
+                                             rows.insert(rows.end(), samples, samples + row_bytes);
+                                           }});
+    EXPECT_EQ(next_row, whole.height_px) << name;
+    EXPECT_EQ(row_bytes, whole.row_bytes) << name;
+    EXPECT_TRUE(rows == whole.bytes) << name;
+    EXPECT_TRUE(handed.bytes.empty()) << name;
+    EXPECT_EQ(handed.width_px, whole.width_px) << name;
+    EXPECT_EQ(handed.bit_depth, whole.bit_depth) << name;
+  }
+  int rows_seen = 0;
+  EXPECT_THROW(ReadPngPictureRows(folder / "straight.png",
+                                  {[](const PngPicture&) { throw InputError("no room"); },
+                                   [&](int, const std::uint8_t*) { ++rows_seen; }}),
+               InputError);
+  EXPECT_EQ(rows_seen, 0);
 }
 
 // A PNG whose header announces width x height, with a correct checksum.
