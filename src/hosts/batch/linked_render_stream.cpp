@@ -79,10 +79,12 @@ class DrawingWhileRead {
       const DepthRow depth = [this](int y, std::span<double> row) {
         DepthRowOfPng(layout_, Samples(y), row);
       };
-      // One core is left to the decoding, which the drawing waits for.
+      // A large picture leaves one core to the decoding, which the drawing waits for.
+      const unsigned threads =
+          ThreadsWorthFor(Pixels()) == 1 ? 1u : std::max(1u, UsableCores() - 1);
       DrawLinkedStereogram<std::uint8_t>(size_.width_px, size_.height_px, depth, settings_.geometry,
                                          fresh, std::span(picture_.get() + band_pixels_, Pixels()),
-                                         std::max(1u, UsableCores() - 1), &decoded_);
+                                         threads, &decoded_);
     } catch (...) {
       failure_ = std::current_exception();
     }
