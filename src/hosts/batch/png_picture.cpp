@@ -169,8 +169,8 @@ class RowSampler {
   void Keep(png_uint_32 y) {
     const std::ptrdiff_t kept = KeptIndex(y);
     if (kept < 0) return;
-    std::vector<std::uint8_t>& held = interlaced_ ? held_[static_cast<std::size_t>(kept)]
-                                                       : scratch_;
+    std::vector<std::uint8_t>& held =
+        interlaced_ ? held_[static_cast<std::size_t>(kept)] : scratch_;
     const auto first = std::lower_bound(source_rows_.begin(), source_rows_.end(), y);
     for (auto at = first; at != source_rows_.end() && *at == y; ++at)
       CopySamples(held, static_cast<std::size_t>(at - source_rows_.begin()));
