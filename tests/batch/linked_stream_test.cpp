@@ -78,7 +78,7 @@ TEST_P(DrawnWhileReadTest, GivesTheFileTheWholePictureGives) {
   const DepthField field = LoadLinkedDepthInput(folder / "map.png").field;
   for (const Drawing& drawing : Drawings()) {
     ASSERT_TRUE(DrawnWhileRead(drawing.linked));
-    DrawLinkedPngMapToFile(folder / "map.png", drawing.linked, drawing.pattern, straight);
+    StartLinkedPngMapFile(folder / "map.png", drawing.linked, drawing.pattern, straight).Complete();
     WriteLinkedPicture(
         RenderLinkedPicture(field, {kWidth, kHeight}, drawing.linked, drawing.pattern), whole);
     EXPECT_TRUE(folder.Read("straight.png") == folder.Read("whole.png"))
@@ -108,7 +108,7 @@ TEST(DrawnWhileReadTest, AMapThatBreaksOffLeavesNoFileAndSaysWhy) {
   fs::create_directories(folder / "out");
   folder.Write("out/kept.png", "the user's own file");
   try {
-    DrawLinkedPngMapToFile(folder / "cut.png", {}, {}, folder / "out" / "kept.png");
+    StartLinkedPngMapFile(folder / "cut.png", {}, {}, folder / "out" / "kept.png").Complete();
     ADD_FAILURE() << "the cut map was drawn";
   } catch (const InputError& failure) {
     EXPECT_EQ(std::string(failure.what()).rfind("cannot read the PNG: ", 0), 0u) << failure.what();
@@ -132,7 +132,7 @@ TEST(DrawnWhileReadTest, AMapTooNarrowIsRefusedBeforeAnyFileIsMade) {
   TempFolder folder;
   WritePng(folder / "narrow.png",
            {100, 40, PNG_COLOR_TYPE_GRAY, 8, false, 0, [](int x, int, int) { return x; }});
-  EXPECT_THROW(DrawLinkedPngMapToFile(folder / "narrow.png", {}, {}, folder / "out.png"),
+  EXPECT_THROW(StartLinkedPngMapFile(folder / "narrow.png", {}, {}, folder / "out.png"),
                InputError);
   EXPECT_EQ(FolderListing(folder.path()), std::vector<std::string>{"narrow.png"});
 }

@@ -185,10 +185,12 @@ bool DrawLinked(const DepthField& field, const PictureSize& size, const fs::path
 }
 
 bool DrawLinkedInput(const std::string& input, const fs::path& output,
-                     const BatchOptions& options, const LinkedSettings& linked, std::ostream& out) {
+                     const BatchOptions& options, const LinkedSettings& linked,
+                     DrawingTurns::Turn& turn, std::ostream& out) {
   if (!options.verify && KindOfDepthInput(input) == DepthInputKind::PngDepthMap &&
       DrawnWhileRead(linked)) {
-    DrawLinkedPngMapToFile(input, linked, options.settings, output);
+    PendingReplacement written = StartLinkedPngMapFile(input, linked, options.settings, output);
+    turn.Lend([&written] { written.Complete(); });
     return true;
   }
   const LinkedDepthInput depth = LoadLinkedDepthInput(input);
@@ -265,7 +267,7 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
       outcome.shape_hidden =
           !(options.hidden_text ? DrawHiddenText(outputs[i], options, linked, out_text)
             : options.method == DrawingMethod::Sirds
-                ? DrawLinkedInput(input, outputs[i], options, linked, out_text)
+                ? DrawLinkedInput(input, outputs[i], options, linked, turn, out_text)
                 : DrawClassic(input, outputs[i], options, way, turn, out_text, err_text));
     } catch (const DeviceError& failure) {
       Report(err_text, input + ": device error " + std::to_string(failure.number()));

@@ -55,11 +55,12 @@ class DrawingWhileRead {
     decoded_.MarkReady(y, y + 1);
   }
 
-  // Waits for the drawing and writes the picture; throws the drawing's failure, if any.
-  void WriteTo(const std::filesystem::path& output) {
+  // Waits for the drawing and writes the picture, not yet on disk; throws the drawing's failure,
+  // if any.
+  PendingReplacement WriteTo(const std::filesystem::path& output) {
     thread_.join();
     if (failure_) std::rethrow_exception(failure_);
-    WriteFramePng(
+    return StartFramePng(
         Frame{size_.width_px, size_.height_px + band_rows_,
               std::span<const std::uint8_t>(picture_.get(), band_pixels_ + Pixels()), palette_},
         output);
@@ -110,8 +111,10 @@ bool DrawnWhileRead(const LinkedSettings& settings) {
   return !settings.texture && settings.oversampling == 1 && !settings.size;
 }
 
-void DrawLinkedPngMapToFile(const std::filesystem::path& map, const LinkedSettings& settings,
-                            const RenderSettings& pattern, const std::filesystem::path& output) {
+PendingReplacement StartLinkedPngMapFile(const std::filesystem::path& map,
+                                         const LinkedSettings& settings,
+                                         const RenderSettings& pattern,
+                                         const std::filesystem::path& output) {
   // The map is decoded on this thread, so that its rows, which the drawing waits for, come at
   // once; the drawing starts as soon as the map's size is known.
   std::optional<DrawingWhileRead> drawing;
@@ -119,7 +122,7 @@ void DrawLinkedPngMapToFile(const std::filesystem::path& map, const LinkedSettin
       map,
       PngRowReader{[&](const PngPicture& layout) { drawing.emplace(layout, settings, pattern); },
                    [&](int y, const std::uint8_t* samples) { drawing->TakeRow(y, samples); }});
-  drawing->WriteTo(output);
+  return drawing->WriteTo(output);
 }
 
 }  // namespace dotveil

@@ -8,6 +8,7 @@
 
 #include "hosts/batch/batch_render.h"
 #include "hosts/batch/linked_render.h"
+#include "hosts/common/replace_file.h"
 
 namespace dotveil {
 
@@ -15,9 +16,12 @@ namespace dotveil {
 // oversampling) at the map's own size.
 bool DrawnWhileRead(const LinkedSettings& settings);
 
-// Throws InputError for a map that cannot be read or drawn, std::runtime_error when the file
-// cannot be written; no file appears then.
-void DrawLinkedPngMapToFile(const std::filesystem::path& map, const LinkedSettings& settings,
-                            const RenderSettings& pattern, const std::filesystem::path& output);
+// Draws the map and writes its file, not yet on disk: the replacement's Complete() puts it there
+// and names it, once the map and the picture are let go. Throws InputError for a map that cannot
+// be read or drawn, std::runtime_error when the file cannot be written; no file appears then.
+PendingReplacement StartLinkedPngMapFile(const std::filesystem::path& map,
+                                         const LinkedSettings& settings,
+                                         const RenderSettings& pattern,
+                                         const std::filesystem::path& output);
 
 }  // namespace dotveil
