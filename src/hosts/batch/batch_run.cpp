@@ -130,16 +130,18 @@ ClassicDrawing DrawClassicPicture(const std::string& input, const fs::path& outp
   const auto build_pattern = [&screen, &way] {
     way.shared ? screen.BuildPattern(*way.shared) : screen.BuildPattern();
   };
-  DepthPlanes planes;
-  if (way.threads > 1) {
+  const auto load_with_pattern = [&] {
+    if (way.threads == 1) {
+      build_pattern();
+      return LoadDepthInput(input);
+    }
     // The pattern does not depend on the depth: it is built on a thread of its own meanwhile.
     std::future<void> pattern = std::async(std::launch::async, build_pattern);
-    planes = LoadDepthInput(input);
+    DepthPlanes loaded = LoadDepthInput(input);
     pattern.get();
-  } else {
-    build_pattern();
-    planes = LoadDepthInput(input);
-  }
+    return loaded;
+  };
+  const DepthPlanes planes = load_with_pattern();
   ClassicDrawing drawing{{}, std::nullopt, input};
   // A PCX picture the import does not read as it is: what was found, and what is drawn.
   if (KindOfDepthInput(input) == DepthInputKind::PcxPicture)
