@@ -1,7 +1,8 @@
 // The two renderings at their slowest: depth 15 at every point of both planes, over a pattern
 // that repeats every 80 columns, each timed against its anchor: the same copies written as a
 // plain loop over a 640 x 480 byte array, in the same order (and, for the full-screen
-// rendering's fastest order, row pair by row pair), checked to give the same screen.
+// rendering's fastest order, row pair by row pair, also as dotveil-render draws an input alone,
+// on two threads), checked to give the same screen.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "anchored.h"
 #include "depth/data_set_files.h"
 #include "device/device.h"
+#include "hosts/batch/batch_render.h"
 #include "pattern/pattern_generators.h"
 #include "render/stereogram_renderer.h"
 #include "support/test_host.h"
@@ -84,8 +86,14 @@ void AnchorPreview(Pixels& px, const DepthPlane& plane1, const DepthPlane& plane
 }
 
 using Anchor = void (*)(Pixels&, const DepthPlane&, const DepthPlane&);
+using Drawing = void (*)(Device&, const DepthPlane&, const DepthPlane&);
 
-template <RenderMode kMode, DrawingOrder kOrder, Anchor kAnchor>
+template <RenderMode kMode, DrawingOrder kOrder>
+void DrawInOrder(Device& device, const DepthPlane& plane1, const DepthPlane& plane2) {
+  RenderStereogram(device, kMode, plane1, plane2, kOrder);
+}
+
+template <Drawing kDraw, Anchor kAnchor>
 void BM_Render(benchmark::State& state) {
   testing::TestHost host;
   Device device(host);
@@ -99,7 +107,7 @@ void BM_Render(benchmark::State& state) {
     std::memcpy(device.screen().GraphicsPixels().data(), pattern.data(), pattern.size());
   };
   const auto work = [&] {
-    RenderStereogram(device, kMode, plane1, plane2, kOrder);
+    kDraw(device, plane1, plane2);
     benchmark::DoNotOptimize(device.screen().ReadPixel(100, 100));
   };
   const auto anchor = [&] {
@@ -115,15 +123,20 @@ void BM_Render(benchmark::State& state) {
   bench::TimeAgainstAnchor(state, prepare, work, anchor);
 }
 
-BENCHMARK(BM_Render<RenderMode::FullScreen, DrawingOrder::AsWatched, AnchorFullScreen>)
+BENCHMARK(BM_Render<DrawInOrder<RenderMode::FullScreen, DrawingOrder::AsWatched>, AnchorFullScreen>)
     ->Name("RenderFullScreen/depth15/as_watched")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Render<RenderMode::FullScreen, DrawingOrder::Fastest, AnchorFullScreenByRows>)
+BENCHMARK(BM_Render<DrawInOrder<RenderMode::FullScreen, DrawingOrder::Fastest>, AnchorFullScreenByRows>)
     ->Name("RenderFullScreen/depth15/fastest")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Render<RenderMode::Preview, DrawingOrder::AsWatched, AnchorPreview>)
+// dotveil-render's drawing of an input alone, against the one-thread tight loop by rows.
+BENCHMARK(BM_Render<RenderFullScreenOnTwoThreads, AnchorFullScreenByRows>)
+    ->Name("RenderFullScreen/depth15/fastest_two_threads")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render<DrawInOrder<RenderMode::Preview, DrawingOrder::AsWatched>, AnchorPreview>)
     ->Name("RenderPreview/depth15")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

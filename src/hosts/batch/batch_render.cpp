@@ -78,22 +78,24 @@ void StereogramScreen::BuildPattern(SharedPattern& shared) {
   device_.random() = built.random;
 }
 
+void RenderFullScreenOnTwoThreads(Device& device, const DepthPlane& plane1,
+                                  const DepthPlane& plane2) {
+  const std::span<std::uint8_t> pixels = device.screen().GraphicsPixels();
+  constexpr int kHalf = kFullScreenRowPairs / 2;
+  int top_steps = 0, bottom_steps = 0;
+  {
+    const std::jthread top(
+        [&] { top_steps = RenderFullScreenRowPairs(pixels, plane1, plane2, 0, kHalf); });
+    bottom_steps = RenderFullScreenRowPairs(pixels, plane1, plane2, kHalf, kFullScreenRowPairs);
+  }  // the top half is drawn too
+  device.CountPixelSteps(top_steps + bottom_steps);
+}
+
 void StereogramScreen::Draw(const DepthPlanes& planes, unsigned threads) {
-  if (threads > 1 && settings_.mode == RenderMode::FullScreen) {
-    const std::span<std::uint8_t> pixels = device_.screen().GraphicsPixels();
-    constexpr int kHalf = kFullScreenRowPairs / 2;
-    int top_steps = 0, bottom_steps = 0;
-    {
-      const std::jthread top([&] {
-        top_steps = RenderFullScreenRowPairs(pixels, planes.plane1, planes.plane2, 0, kHalf);
-      });
-      bottom_steps = RenderFullScreenRowPairs(pixels, planes.plane1, planes.plane2, kHalf,
-                                              kFullScreenRowPairs);
-    }  // the top half is drawn too
-    device_.CountPixelSteps(top_steps + bottom_steps);
-  } else {
+  if (threads > 1 && settings_.mode == RenderMode::FullScreen)
+    RenderFullScreenOnTwoThreads(device_, planes.plane1, planes.plane2);
+  else
     RenderStereogram(device_, settings_.mode, planes.plane1, planes.plane2, DrawingOrder::Fastest);
-  }
   ApplyChosenPalette(device_, table_, settings_);
 }
 

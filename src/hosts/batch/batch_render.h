@@ -86,6 +86,11 @@ class StereogramScreen {
   PaletteTable table_;
 };
 
+// The full-screen rendering in the Fastest order, the top half of the row pairs drawn on a thread
+// of its own meanwhile; the same picture.
+void RenderFullScreenOnTwoThreads(Device& device, const DepthPlane& plane1,
+                                  const DepthPlane& plane2);
+
 // The same in one go, the screen as a value that outlives the device it was drawn on. Throws
 // InputError as Draw does.
 FrameCopy RenderStereogramPicture(const DepthPlanes& planes, const RenderSettings& settings);
