@@ -114,6 +114,41 @@ TEST(RevealTest, IntoAFolderTakesTheStereogramsName) {
       << result.out;
 }
 
+// The classic drawing repeats every 80 pixels less the depth: nothing of it lies in the linked
+// geometry's range, so the classic drawing's separations are tried and its depth levels shown.
+TEST(RevealTest, APictureOfTheClassicDrawingShowsItsDepthLevels) {
+  TempFolder folder;
+  // Level 15 in a square in the middle of the 320 x 200 depth picture, 0 around it: on the
+  // screen, columns 240 to 399 and rows of about 144 to 335.
+  WritePng(folder / "square.png",
+           {320, 200, PNG_COLOR_TYPE_GRAY, 8, false, 0,
+            [](int x, int y, int) { return x >= 120 && x < 200 && y >= 60 && y < 140 ? 255 : 0; }});
+  ASSERT_EQ(RunCli({(folder / "square.png").string(), "-o", (folder / "classic.png").string(),
+                    "--clock", "12:00:00.00"})
+                .status,
+            0);
+  const CliResult result = RunCli(
+      {"--reveal", (folder / "classic.png").string(), "-o", (folder / "depth.png").string()});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find(": separations of the classic drawing, 65 to 80 pixels, tried, none "
+                            "found at "),
+            std::string::npos)
+      << result.out;
+
+  const PngPicture revealed = ReadPngPicture(folder / "depth.png");
+  ASSERT_EQ(revealed.width_px, 640);
+  ASSERT_EQ(revealed.height_px, 480);
+  // The square shows up to a strip to the right of where it was drawn; (360, 200) lies in it
+  // wherever it shows, the other points far from it. The last 40 columns hold no pair.
+  EXPECT_EQ(revealed.Sample(360, 200, 0), kRevealedNearGrey);
+  for (const auto& [x, y] : {std::pair{560, 60}, std::pair{200, 420}, std::pair{560, 240}})
+    EXPECT_EQ(revealed.Sample(x, y, 0), kRevealedFarGrey) << x << ", " << y;
+  int found = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 80; x < 600; ++x) found += revealed.Sample(x, y, 0) != kRevealedNoneGrey;
+  EXPECT_GE(found, 0.85 * 520 * 480);
+}
+
 struct UnreadableCase {
   const char* name;
   std::string content;  // of the stereogram file; none when empty

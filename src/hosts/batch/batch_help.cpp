@@ -167,7 +167,13 @@ std::string BatchHelpText() {
          "                     share of such pixels is printed. Alpha plays no part. At most " +
          std::to_string(kMaxStereogramPixels / 1'000'000) +
          "\n"
-         "                     million pixels.\n"
+         "                     million pixels. Where those separations leave over half of the\n"
+         "                     picture black, the classic drawing's (" +
+         std::to_string(ClassicSeparationRange().shortest) + " to " +
+         std::to_string(ClassicSeparationRange().longest) +
+         " pixels) are tried\n"
+         "                     too, and its depths 0 to 15 shown over the same greys, if they\n"
+         "                     decode more of it.\n"
          "Depth inputs of the linked drawing keep their precision: grey PNG (any bit depth,\n"
          "white near) as grey / largest grey, colour PNG and palette PNG as their luminance,\n"
          "JPEG (NAME.jpg or NAME.jpeg) as grey / 255, data sets and PCX pictures as level / " +

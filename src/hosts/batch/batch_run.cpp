@@ -372,9 +372,7 @@ int RunReveal(const BatchOptions& options, const fs::path& output, std::ostream&
     const RevealedDepth revealed = RevealDepth(stereogram, options.geometry);
     if (NamesFolder(options.output)) fs::create_directories(options.output);
     WriteGreyPng(revealed.width_px, revealed.height_px, revealed.levels, output);
-    out << DescribeReveal(options.stereogram, output.string(), SearchRangeOf(options.geometry),
-                          revealed)
-        << '\n';
+    out << DescribeReveal(options.stereogram, output.string(), revealed) << '\n';
     return kExitAllMade;
   } catch (const InputError& failure) {
     Report(err, options.stereogram + ": " + failure.what());
