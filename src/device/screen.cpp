@@ -20,11 +20,9 @@ ModeGeometry GeometryOf(ScreenMode mode) {
   return {0, 0, 80, 25, kTextPictureCellHeightPx, 16, 0};
 }
 
-Screen::Screen()
-    : pixels_(static_cast<std::size_t>(kMaxWidthPx) * kMaxHeightPx, 0),
-      text_picture_(static_cast<std::size_t>(kTextPictureWidthPx) * kTextPictureHeightPx, 0) {
-  EnterMode(ScreenMode::Text80x25);
-}
+// The pixels are made and cleared by the first mode entered; the text screen's picture only
+// when it is first pictured (a drawing that is never shown never pictures it).
+Screen::Screen() { EnterMode(ScreenMode::Text80x25); }
 
 void Screen::ThrowNotInGraphicsMode() { throw DeviceError(error_number::kIllegalCall); }
 
@@ -43,7 +41,10 @@ void Screen::EnterMode(ScreenMode mode) {
   foreground_ = mode == ScreenMode::Text80x25 ? 7 : 15;
   background_ = 0;
   LoadDefaultPalette();
-  std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
+  if (pixels_.empty())
+    pixels_.resize(static_cast<std::size_t>(kMaxWidthPx) * kMaxHeightPx, 0);
+  else
+    std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
   BlankCells();
   cursor_row_ = 1;
   cursor_column_ = 1;

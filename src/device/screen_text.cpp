@@ -155,6 +155,9 @@ void Screen::PaintCell(int row, int column) {
 }
 
 void Screen::PaintTextPicture() const {
+  // Every pixel of the picture belongs to a cell, so it needs no clearing.
+  if (text_picture_.empty())
+    text_picture_.resize(static_cast<std::size_t>(kTextPictureWidthPx) * kTextPictureHeightPx);
   for (int row = 1; row <= geometry_.text_rows; ++row)
     for (int column = 1; column <= geometry_.text_columns; ++column) {
       const TextCell& cell = cells_[CellIndex(row, column)];

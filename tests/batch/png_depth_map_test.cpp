@@ -68,6 +68,39 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param_info.param.name);
     });
 
+// Maps of 8 bits and fewer take their levels from a table of the sample's values: every value
+// of every such kind gives the level of the pixel-by-pixel rule.
+TEST(PngLevelTest, EveryValueOfSmallSamplesGivesThePixelsLevel) {
+  struct Kind {
+    PngColours colours;
+    int bit_depth;
+    int channels;
+  };
+  for (const Kind kind : {Kind{PngColours::Grey, 1, 1}, Kind{PngColours::Grey, 2, 1},
+                          Kind{PngColours::Grey, 4, 1}, Kind{PngColours::Grey, 8, 1},
+                          Kind{PngColours::GreyAlpha, 8, 2}, Kind{PngColours::Palette, 8, 1},
+                          Kind{PngColours::Palette, 4, 1}}) {
+    // Two pixels: the value and its opposite, each with an alpha that plays no part.
+    PngPicture map;
+    map.width_px = 2;
+    map.height_px = 1;
+    map.colours = kind.colours;
+    map.bit_depth = kind.bit_depth;
+    map.channels = kind.channels;
+    map.row_bytes = 2 * static_cast<std::size_t>(kind.channels);
+    for (int value = 0; value <= map.MaxSample(); ++value) {
+      map.bytes.assign(map.row_bytes, 77);
+      map.bytes[0] = static_cast<std::uint8_t>(value);
+      map.bytes[map.row_bytes / 2] = static_cast<std::uint8_t>(map.MaxSample() - value);
+      const DepthPicture picture = DepthPictureOfPng(map);
+      ASSERT_EQ(picture.at(0, 199), DepthLevelAt(map, 0, 0))
+          << static_cast<int>(kind.colours) << " " << kind.bit_depth << " " << value;
+      ASSERT_EQ(picture.at(319, 0), DepthLevelAt(map, 1, 0))
+          << static_cast<int>(kind.colours) << " " << kind.bit_depth << " " << value;
+    }
+  }
+}
+
 // The value of map pixel (x, y): varied enough that a pixel taken from the wrong place shows.
 int MapValue(int x, int y) { return (3 * x + 5 * y) % 16; }
 

@@ -1,6 +1,8 @@
 #include "hosts/batch/png_depth_map.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "device/rounding.h"
 
@@ -31,17 +33,55 @@ int DepthLevelAt(const PngPicture& map, int x, int y) {
   return LevelOfGrey(luminance, map.MaxSample());
 }
 
+namespace {
+
+// The picture's pixel (x, y) is the map's (column_of[x], row_of(y)).
+struct NearestPixels {
+  std::array<int, kPlaneColumns> column_of{};
+  long long height = 0;
+
+  explicit NearestPixels(const PngPicture& map) : height(map.height_px) {
+    for (int x = 0; x < kPlaneColumns; ++x)
+      column_of[static_cast<std::size_t>(x)] =
+          static_cast<int>(x * static_cast<long long>(map.width_px) / kPlaneColumns);
+  }
+  int row_of(int y) const { return static_cast<int>(y * height / kPictureRows); }
+};
+
+// Where the level is a function of the first sample alone, of at most 8 bits (palette and grey
+// maps of 8 bits and fewer, the usual ones), the levels of its 256 values are worked out once.
+bool LevelsByTable(const PngPicture& map) {
+  return map.bit_depth <= 8 && (map.colours == PngColours::Palette ||
+                                map.colours == PngColours::Grey ||
+                                map.colours == PngColours::GreyAlpha);
+}
+
+}  // namespace
+
 DepthPicture DepthPictureOfPng(const PngPicture& map) {
   DepthPicture picture;
-  const auto width = static_cast<long long>(map.width_px);
-  const auto height = static_cast<long long>(map.height_px);
-  for (int y = 0; y < kPictureRows; ++y) {
-    const int source_y = static_cast<int>(y * height / kPictureRows);
-    for (int x = 0; x < kPlaneColumns; ++x) {
-      const int source_x = static_cast<int>(x * width / kPlaneColumns);
-      picture.at(x, y) = static_cast<std::int16_t>(DepthLevelAt(map, source_x, source_y));
+  const NearestPixels nearest(map);
+  if (LevelsByTable(map)) {
+    std::array<std::int16_t, 256> level_of{};
+    for (int value = 0; value <= map.MaxSample(); ++value)
+      level_of[static_cast<std::size_t>(value)] = static_cast<std::int16_t>(
+          map.colours == PngColours::Palette ? std::min(value, kDeepestLevel)
+                                             : LevelOfGrey(value, map.MaxSample()));
+    const auto channels = static_cast<std::size_t>(map.channels);
+    for (int y = 0; y < kPictureRows; ++y) {
+      const std::uint8_t* row =
+          map.bytes.data() + static_cast<std::size_t>(nearest.row_of(y)) * map.row_bytes;
+      for (int x = 0; x < kPlaneColumns; ++x)
+        picture.at(x, y) =
+            level_of[row[static_cast<std::size_t>(nearest.column_of[static_cast<std::size_t>(x)]) *
+                         channels]];
     }
+    return picture;
   }
+  for (int y = 0; y < kPictureRows; ++y)
+    for (int x = 0; x < kPlaneColumns; ++x)
+      picture.at(x, y) = static_cast<std::int16_t>(DepthLevelAt(
+          map, nearest.column_of[static_cast<std::size_t>(x)], nearest.row_of(y)));
   return picture;
 }
 
