@@ -4,6 +4,8 @@
 // link, is refused.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -25,6 +27,41 @@ std::map<std::string, std::string> FolderContents(const TempFolder& folder, cons
     contents[name].assign(bytes.begin(), bytes.end());
   }
   return contents;
+}
+
+// Many jobs under a small limit of open files that cannot be raised: the threads are kept within
+// it, so every input is drawn (with as many threads as jobs, inputs failed with "Too many open
+// files").
+TEST(ParallelInputsTest, ManyJobsKeepWithinTheLimitOfOpenFiles) {
+  TempFolder folder;
+  // Maps of the screen's size, so that the threads overlap in their reading and writing.
+  WritePng(folder / "map.png", {640, 480, PNG_COLOR_TYPE_GRAY, 8, false, 0,
+                                [](int x, int y, int) { return (x * y) % 256; }});
+  constexpr int kInputs = 96;
+  std::vector<std::string> arguments;
+  for (int i = 0; i < kInputs; ++i) {
+    const std::string name = "map" + std::to_string(i) + ".png";
+    fs::copy_file(folder / "map.png", folder / name);
+    arguments.push_back((folder / name).string());
+  }
+  for (const char* argument : {"-j", "64", "--clock", "10:00:00.00", "-o"})
+    arguments.emplace_back(argument);
+  arguments.push_back((folder / "out").string() + "/");
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const rlimit small{28, 28};
+    if (setrlimit(RLIMIT_NOFILE, &small) != 0) _exit(100);
+    const CliResult result = RunCli(arguments);
+    if (result.err.find("Too many open files") != std::string::npos) _exit(101);
+    _exit(result.status);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "101: an input failed for want of open files";
+  EXPECT_EQ(FolderListing(folder / "out").size(), static_cast<std::size_t>(kInputs));
 }
 
 struct MethodCase {

@@ -19,6 +19,7 @@
 #include "hosts/batch/input_error.h"
 #include "hosts/batch/file_identity.h"
 #include "hosts/batch/installed_samples.h"
+#include "hosts/batch/open_files.h"
 #include "hosts/batch/ordered_jobs.h"
 #include "sirds/row_bands.h"
 #include "hosts/batch/linked_check.h"
@@ -292,7 +293,7 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
     hidden_shapes += outcome.shape_hidden ? 1 : 0;
   };
   // Twice as many threads as turns: while one waits on the disk, another draws in its turn.
-  RunInOrder<InputOutcome>(count, kThreadsPerTurn * jobs, draw, take);
+  RunInOrder<InputOutcome>(count, ThreadsWithinOpenFiles(kThreadsPerTurn * jobs), draw, take);
   if (failures) return kExitSomeFailed;
   return hidden_shapes ? kExitShapeHidden : kExitAllMade;
 }
