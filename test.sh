@@ -35,8 +35,9 @@ build_and_test() {
 failed=0
 build_and_test build/test -DCMAKE_BUILD_TYPE=Debug -DDOTVEIL_WERROR=ON || failed=1
 # The web page is built and tested in the first tree only: the sanitizers do not reach into it.
+# The benchmarks are built there too; they run no test, so the second tree leaves them out.
 build_and_test build/sanitize -DCMAKE_BUILD_TYPE=Debug -DDOTVEIL_SANITIZE=ON -DDOTVEIL_WERROR=ON \
-  -DDOTVEIL_BUILD_WEB=OFF || failed=1
+  -DDOTVEIL_BUILD_WEB=OFF -DDOTVEIL_BUILD_BENCHMARKS=OFF || failed=1
 # The long session under valgrind, then each fuzz target for a short while (both skip with a
 # message where their tools are missing).
 scripts/long-session-valgrind.sh build/test || failed=1
