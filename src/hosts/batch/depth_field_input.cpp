@@ -16,8 +16,6 @@ namespace dotveil {
 namespace {
 
 constexpr double kLargestLevel = 255.0;
-// Grey maps of up to this many bits read their depths from a table of their levels.
-constexpr int kLevelsInTableBits = 8;
 
 double Luminance(double red, double green, double blue) {
   return kRedLuminance * red + kGreenLuminance * green + kBlueLuminance * blue;
@@ -25,9 +23,9 @@ double Luminance(double red, double green, double blue) {
 
 DepthField FieldOfPng(const PngPicture& map) {
   DepthField field(map.width_px, map.height_px);
+  const PngDepthRows rows(map);
   for (int y = 0; y < map.height_px; ++y)
-    DepthRowOfPng(map, map.bytes.data() + static_cast<std::size_t>(y) * map.row_bytes,
-                  field.row(y));
+    rows.Read(map.bytes.data() + static_cast<std::size_t>(y) * map.row_bytes, field.row(y));
   return field;
 }
 
@@ -49,43 +47,45 @@ DepthField FieldOfPlanes(const DepthPlanes& planes) {
 
 }  // namespace
 
-void DepthRowOfPng(const PngPicture& layout, const std::uint8_t* samples,
-                   std::span<double> depths) {
-  const double largest = layout.MaxSample();
+PngDepthRows::PngDepthRows(const PngPicture& layout) : layout_(layout) {
+  if (layout_.bit_depth > kTableBits) return;
+  const double largest = layout_.MaxSample();
+  for (int level = 0; level <= layout_.MaxSample(); ++level)
+    depth_of_level_[static_cast<std::size_t>(level)] = level / largest;
+}
+
+void PngDepthRows::Read(const std::uint8_t* samples, std::span<double> depths) const {
+  const double largest = layout_.MaxSample();
   const int width = static_cast<int>(depths.size());
-  switch (layout.colours) {
+  switch (layout_.colours) {
     case PngColours::Grey:
     case PngColours::GreyAlpha:
-      if (layout.bit_depth <= kLevelsInTableBits) {
-        // Few levels: each one's depth worked out once for the row.
-        std::array<double, std::size_t{1} << kLevelsInTableBits> depth_of{};
-        for (int level = 0; level <= layout.MaxSample(); ++level)
-          depth_of[static_cast<std::size_t>(level)] = level / largest;
+      if (layout_.bit_depth <= kTableBits) {
         for (int x = 0; x < width; ++x)
           depths[static_cast<std::size_t>(x)] =
-              depth_of[static_cast<std::size_t>(layout.SampleInRow(samples, x, 0))];
+              depth_of_level_[static_cast<std::size_t>(layout_.SampleInRow(samples, x, 0))];
         return;
       }
       for (int x = 0; x < width; ++x)
-        depths[static_cast<std::size_t>(x)] = layout.SampleInRow(samples, x, 0) / largest;
+        depths[static_cast<std::size_t>(x)] = layout_.SampleInRow(samples, x, 0) / largest;
       return;
     case PngColours::Rgb:
     case PngColours::RgbAlpha:
       for (int x = 0; x < width; ++x) {
-        const double depth = Luminance(layout.SampleInRow(samples, x, 0),
-                                       layout.SampleInRow(samples, x, 1),
-                                       layout.SampleInRow(samples, x, 2)) /
-                             largest;
+        const double depth =
+            Luminance(layout_.SampleInRow(samples, x, 0), layout_.SampleInRow(samples, x, 1),
+                      layout_.SampleInRow(samples, x, 2)) /
+            largest;
         depths[static_cast<std::size_t>(x)] = std::clamp(depth, 0.0, 1.0);
       }
       return;
     case PngColours::Palette:
       for (int x = 0; x < width; ++x) {
-        const auto index = static_cast<std::size_t>(layout.SampleInRow(samples, x, 0));
+        const auto index = static_cast<std::size_t>(layout_.SampleInRow(samples, x, 0));
         // An index past the palette's end has no colour: black, the far plane.
         double depth = 0.0;
-        if (index < layout.palette.size()) {
-          const auto& colour = layout.palette[index];
+        if (index < layout_.palette.size()) {
+          const auto& colour = layout_.palette[index];
           depth = Luminance(colour[0], colour[1], colour[2]) / kLargestLevel;
         }
         depths[static_cast<std::size_t>(x)] = std::clamp(depth, 0.0, 1.0);

@@ -9,6 +9,7 @@
 //   100, which the planes do not keep, takes the depth of row 101 as the classic drawing does.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -32,9 +33,21 @@ struct LinkedDepthInput {
 // Throws InputError with the reason when the input cannot be read.
 LinkedDepthInput LoadLinkedDepthInput(const std::filesystem::path& path);
 
-// The depths of one row of a PNG map, read as above: the row's samples, laid out as the
-// picture's (whose palette is the map's), into depths of the picture's width.
-void DepthRowOfPng(const PngPicture& layout, const std::uint8_t* samples,
-                   std::span<double> depths);
+// The depths of a PNG map's rows, read as above. Made once for the map's layout (every field
+// but the samples; its palette is the map's): a grey map of 8 bits and fewer reads its depths
+// from a table of its levels, worked out here. Rows may be read on several threads at once.
+class PngDepthRows {
+ public:
+  explicit PngDepthRows(const PngPicture& layout);
+
+  // One row's samples, laid out as the picture's, into depths of the picture's width.
+  void Read(const std::uint8_t* samples, std::span<double> depths) const;
+
+ private:
+  static constexpr int kTableBits = 8;
+
+  const PngPicture& layout_;
+  std::array<double, std::size_t{1} << kTableBits> depth_of_level_{};
+};
 
 }  // namespace dotveil

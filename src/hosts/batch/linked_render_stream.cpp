@@ -77,8 +77,9 @@ class DrawingWhileRead {
   void Draw() {
     try {
       const FreshRow<std::uint8_t> fresh = FreshPatternRows(pattern_, settings_.seed, size_, 1);
-      const DepthRow depth = [this](int y, std::span<double> row) {
-        DepthRowOfPng(layout_, Samples(y), row);
+      const PngDepthRows depth_rows(layout_);
+      const DepthRow depth = [this, &depth_rows](int y, std::span<double> row) {
+        depth_rows.Read(Samples(y), row);
       };
       // A large picture leaves one core to the decoding, which the drawing waits for.
       const unsigned threads =

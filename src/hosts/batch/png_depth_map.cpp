@@ -50,10 +50,12 @@ struct NearestPixels {
 
 // Where the level is a function of the first sample alone, of at most 8 bits (palette and grey
 // maps of 8 bits and fewer, the usual ones), the levels of its 256 values are worked out once.
+constexpr int kTableBits = 8;
+
 bool LevelsByTable(const PngPicture& map) {
-  return map.bit_depth <= 8 && (map.colours == PngColours::Palette ||
-                                map.colours == PngColours::Grey ||
-                                map.colours == PngColours::GreyAlpha);
+  return map.bit_depth <= kTableBits &&
+         (map.colours == PngColours::Palette || map.colours == PngColours::Grey ||
+          map.colours == PngColours::GreyAlpha);
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ DepthPicture DepthPictureOfPng(const PngPicture& map) {
   DepthPicture picture;
   const NearestPixels nearest(map);
   if (LevelsByTable(map)) {
-    std::array<std::int16_t, 256> level_of{};
+    std::array<std::int16_t, std::size_t{1} << kTableBits> level_of{};
     for (int value = 0; value <= map.MaxSample(); ++value)
       level_of[static_cast<std::size_t>(value)] = static_cast<std::int16_t>(
           map.colours == PngColours::Palette ? std::min(value, kDeepestLevel)
@@ -80,8 +82,8 @@ DepthPicture DepthPictureOfPng(const PngPicture& map) {
   }
   for (int y = 0; y < kPictureRows; ++y)
     for (int x = 0; x < kPlaneColumns; ++x)
-      picture.at(x, y) = static_cast<std::int16_t>(DepthLevelAt(
-          map, nearest.column_of[static_cast<std::size_t>(x)], nearest.row_of(y)));
+      picture.at(x, y) = static_cast<std::int16_t>(
+          DepthLevelAt(map, nearest.column_of[static_cast<std::size_t>(x)], nearest.row_of(y)));
   return picture;
 }
 
