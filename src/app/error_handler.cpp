@@ -3,10 +3,8 @@
 
 #include <algorithm>
 
-#include "app/banner.h"
-#include "app/screens.h"
+#include "app/program_data_files.h"
 #include "device/file_names.h"
-#include "pattern/pattern_preview.h"
 
 namespace dotveil {
 
@@ -79,20 +77,17 @@ std::vector<std::string> ErrorReportLines(const ProgramEnd& end, std::string_vie
   if (!end.error_operation.empty()) first += " " + end.error_operation + " " + end.error_file;
   std::vector<std::string> lines = {first};
 
-  std::vector<std::string> data_files = {kBannerFileName, kTitleFileName};
-  data_files.insert(data_files.end(), std::begin(kPatternFileNames), std::end(kPatternFileNames));
+  const std::vector<std::string> data_files = ProgramDataFileNames();
   const bool data_file_missing =
       end.error_number == error_number::kFileNotFound &&
       std::any_of(data_files.begin(), data_files.end(), [&](const std::string& name) {
         return file_names::EqualIgnoringCase(name, end.error_file);
       });
   if (data_file_missing) {
-    std::string listed;
-    for (const std::string& name : data_files) listed += (listed.empty() ? "" : ", ") + name;
-    lines.push_back(prefix + "the program's data files (" + listed + ") are looked for in " +
-                    folder.string());
-    lines.push_back(prefix +
-                    "./run.sh lays out a working folder with them, and so does --folder DIR");
+    lines.push_back(prefix + "the program's data files (" + ListedProgramDataFiles() +
+                    ") are looked for in " + folder.string());
+    lines.push_back(prefix + "--folder DIR lays out a working folder with them and works there, " +
+                    "such as --folder " + kHomeWorkFolder);
   }
   return lines;
 }

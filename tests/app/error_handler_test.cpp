@@ -124,8 +124,8 @@ TEST(HeadlessErrorEnd, TheHostRepeatsTheRowsOnStandardError) {
             "circpat.dat, squrpat.dat) are looked for in " +
                 std::filesystem::absolute(folder.path()).string() +
                 "\n"
-                "dotveil-headless: ./run.sh lays out a working folder with them, and so does "
-                "--folder DIR\n");
+                "dotveil-headless: --folder DIR lays out a working folder with them and works "
+                "there, such as --folder ~/Dotveil\n");
 }
 
 TEST(ErrorReportLinesTest, SayWhatFailedWithWhichFile) {
@@ -138,8 +138,9 @@ TEST(ErrorReportLinesTest, SayWhatFailedWithWhichFile) {
   const std::string hint_folder =
       "dotveil: the program's data files (dotveil.dat, vis.dat, "
       "dotpat.dat, circpat.dat, squrpat.dat) are looked for in /w";
-  const std::string hint_run =
-      "dotveil: ./run.sh lays out a working folder with them, and so does --folder DIR";
+  const std::string hint_layout =
+      "dotveil: --folder DIR lays out a working folder with them and works there, such as "
+      "--folder ~/Dotveil";
   const Case cases[] = {
       {53, "reading", "SPHERE.d2", {"dotveil: error 53 (File Not Found) reading SPHERE.d2"}},
       {61, "writing", "NIGHT.PAL", {"dotveil: error 61 (Disk Full) writing NIGHT.PAL"}},
@@ -148,11 +149,11 @@ TEST(ErrorReportLinesTest, SayWhatFailedWithWhichFile) {
       {53,
        "reading",
        "VIS.DAT",
-       {"dotveil: error 53 (File Not Found) reading VIS.DAT", hint_folder, hint_run}},
+       {"dotveil: error 53 (File Not Found) reading VIS.DAT", hint_folder, hint_layout}},
       {53,
        "reading",
        "squrpat.dat",
-       {"dotveil: error 53 (File Not Found) reading squrpat.dat", hint_folder, hint_run}},
+       {"dotveil: error 53 (File Not Found) reading squrpat.dat", hint_folder, hint_layout}},
       {75,
        "reading",
        "dotveil.dat",

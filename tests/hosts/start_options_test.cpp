@@ -1,13 +1,17 @@
-// The command line of dotveil and dotveil-headless: --folder, --version, --help, operands.
+// The command line of dotveil and dotveil-headless: --folder, --version, --help, operands; and
+// where dotveil works when it is started.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "app/program_data_files.h"
 #include "hosts/common/program_version.h"
 #include "hosts/common/start_options.h"
+#include "support/temp_folder.h"
 
 namespace dotveil {
 namespace {
@@ -99,6 +103,44 @@ TEST(StartOptionsTest, AnswersVersionAndHelpAtOnce) {
   const std::string usage = StartUsageText(kHeadlessSyntax);
   EXPECT_NE(usage.find("dotveil-headless [--folder DIR] SCRIPT\n"), std::string::npos) << usage;
   EXPECT_NE(usage.find("Runs a script.\n"), std::string::npos) << usage;
+}
+
+struct FolderCase {
+  const char* what;
+  std::vector<std::string> arguments;
+  std::vector<std::string> files;  // what the current folder holds
+  const char* home;
+  std::optional<std::string> folder;
+  bool by_default;
+};
+
+TEST(ChooseWorkFolderTest, StaysOnlyWhereTheDataFilesAreOrWhereTheUserSaid) {
+  const std::vector<std::string> all_five = {"DOTVEIL.DAT", "Vis.dat",     "dotpat.DAT",
+                                             "CircPat.dat", "squrpat.dat", "SPHERE.PCX"};
+  // Names that only look like the missing one do not stand for it.
+  const std::vector<std::string> no_squares = {"dotveil.dat", "vis.dat",         "dotpat.dat",
+                                               "circpat.dat", "squrpat.dat.old", "xsqurpat.dat"};
+  const FolderCase cases[] = {
+      {"all five, in mixed case", {}, all_five, "/home/ann", std::nullopt, false},
+      {"one missing", {}, no_squares, "/home/ann", "~/Dotveil", true},
+      {"an empty folder", {}, {}, "/home/ann", "~/Dotveil", true},
+      {"--folder, one missing", {"--folder", "work"}, no_squares, "/home/ann", "work", false},
+      {"--folder, data files here", {"--folder=~/x"}, all_five, "/home/ann", "~/x", false},
+      {"HOME unset", {}, no_squares, nullptr, std::nullopt, false},
+      {"HOME empty", {}, {}, "", std::nullopt, false},
+      {"--help", {"--help"}, {}, "/home/ann", std::nullopt, false},
+      {"--version", {"--version"}, {}, "/home/ann", std::nullopt, false},
+      {"--version --folder", {"--version", "--folder", "w"}, {}, "/home/ann", std::nullopt, false},
+  };
+  for (const FolderCase& c : cases) {
+    testing::TempFolder current;
+    for (const std::string& file : c.files) current.Write(file, "data");
+    const WorkFolderChoice choice =
+        ChooseWorkFolder(ParseStartOptions(c.arguments), current.path(),
+                         {ProgramDataFileNames(), kHomeWorkFolder}, c.home);
+    EXPECT_EQ(choice.folder, c.folder) << c.what;
+    EXPECT_EQ(choice.by_default, c.by_default) << c.what;
+  }
 }
 
 TEST(ProgramVersionTest, IsTheBuildsVersionNumber) {

@@ -3,7 +3,8 @@
 # elsewhere (the programs must find their data from their own place), and runs each installed
 # program from a folder outside the checkout. Checks the versions, dotveil-render --help, a
 # stereogram of an installed sample drawn by dotveil-headless --folder and checked by
-# dotveil-render --check, the laid-out folder, the desktop entry (desktop-file-validate), the
+# dotveil-render --check, the laid-out folder, where dotveil works (--folder, ~/Dotveil, the
+# current folder) and its end without a display, the desktop entry (desktop-file-validate), the
 # icons, the bash completion, and each man page: rendered by man without a warning and saying
 # exactly what the README's manual says.
 #   run_install_test.sh BUILD_DIR SOURCE_DIR VERSION
@@ -89,26 +90,92 @@ done
   fail "the user's RING.PCX was replaced by the sample"
 [ -z "$(find work -name '*.tmp' ! -name temp.tmp)" ] || fail "partial copies were left behind"
 
-# --- dotveil --folder: the window program lays out its folder and starts (on SDL's offscreen
-# video driver, so no display is needed; it then waits for keys and is stopped here).
-SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$prefix/bin/dotveil" --folder window-work \
-  >window.out 2>window.err &
-window_pid=$!
-for _ in $(seq 300); do
-  [ -f window-work/vis.dat ] && [ -f window-work/SPHERE.PCX ] && break
-  kill -0 "$window_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$window_pid" 2>/dev/null; then
-  kill "$window_pid"
-  wait "$window_pid" 2>/dev/null || true
-  cmp -s "$prefix/share/dotveil/vis.dat" window-work/vis.dat ||
-    fail "dotveil --folder did not lay out its folder"
-else
+# --- dotveil: where the window program works, and where it cannot start ----------------------
+# start_window START [ENV ARGUMENT...] -- [ARGUMENT...]: starts the installed dotveil in the folder
+# START with env's arguments (VARIABLE=VALUE, -u VARIABLE) and its own, on SDL's offscreen video
+# driver so that no display is needed. Its output goes to window.out and window.err.
+start_window() {
+  local start="$1" variables=()
+  shift
+  while [ "$1" != "--" ]; do variables+=("$1"); shift; done
+  shift
+  (cd "$start" && exec env "${variables[@]}" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+    "$prefix/bin/dotveil" "$@") >window.out 2>window.err &
+  window_pid=$!
+}
+# stop_window_when COMMAND...: waits until COMMAND succeeds (at most 30 s) and stops dotveil, which
+# waits for keys. Fails, with window_status set, when dotveil ended by itself before.
+stop_window_when() {
+  for _ in $(seq 300); do
+    "$@" && break
+    kill -0 "$window_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$window_pid" 2>/dev/null; then
+    kill "$window_pid"
+    wait "$window_pid" 2>/dev/null || true
+    return 0
+  fi
   window_status=0
   wait "$window_pid" || window_status=$?
-  fail "dotveil --folder ended at once with status $window_status: $(cat window.err)"
-fi
+  return 1
+}
+laid_out() { [ -f "$1/vis.dat" ] && [ -f "$1/SPHERE.PCX" ]; }
+ended_at_once() { fail "$1 ended at once with status $window_status: $(cat window.err)"; }
+
+# --folder lays out the folder it names.
+start_window . -- --folder window-work
+stop_window_when laid_out window-work || ended_at_once "dotveil --folder"
+cmp -s "$prefix/share/dotveil/vis.dat" window-work/vis.dat ||
+  fail "dotveil --folder did not lay out its folder"
+
+# Started where the data files are not, dotveil lays out ~/Dotveil, says so and works there;
+# --help and --version make nothing.
+home="$scratch/home"
+mkdir "$home" bare
+for option in --help --version; do
+  (cd bare && HOME="$home" "$prefix/bin/dotveil" "$option" >"../dotveil$option.txt") ||
+    fail "dotveil $option exited $?"
+done
+[ ! -e "$home/Dotveil" ] && [ -z "$(ls -A bare)" ] || fail "dotveil --help or --version made a folder"
+grep -q '^else in ~/Dotveil, laid out as --folder' dotveil--help.txt ||
+  fail "dotveil --help does not say where it works: $(cat dotveil--help.txt)"
+start_window bare HOME="$home" --
+stop_window_when grep -q '^dotveil: working in' window.err ||
+  ended_at_once "dotveil in a folder without data files"
+grep -qx "dotveil: working in $home/Dotveil" window.err ||
+  fail "dotveil did not say it works in ~/Dotveil: $(cat window.err)"
+laid_out "$home/Dotveil" && cmp -s "$prefix/share/dotveil/vis.dat" "$home/Dotveil/vis.dat" ||
+  fail "dotveil did not lay out ~/Dotveil"
+[ -z "$(ls -A bare)" ] || fail "dotveil wrote into the folder it was started in: $(ls -A bare)"
+
+# Without a home folder it stays, and a missing data file ends it as before, with the way out.
+start_window bare -u HOME --
+stop_window_when grep -q 'error 53' window.err || true
+grep -q 'reading dotveil.dat$' window.err && grep -q -- '--folder ~/Dotveil$' window.err ||
+  fail "dotveil without HOME did not end with the missing data file: $(cat window.err)"
+
+# With the data files in the current folder, in any case of letters, dotveil stays there.
+mkdir own
+for data in "$prefix"/share/dotveil/*.dat; do
+  name="$(basename "$data")"
+  cp "$data" "own/${name^^}"
+done
+rm -rf "$home/Dotveil"
+start_window own HOME="$home" --
+sleep 1
+stop_window_when true || ended_at_once "dotveil in a folder with its data files"
+[ ! -e "$home/Dotveil" ] || fail "dotveil laid out ~/Dotveil though the folder has the data files"
+[ ! -e own/vis.dat ] || fail "dotveil copied data files into a folder that had them"
+
+# Without a display, and no video driver named, dotveil ends at once with one line.
+no_display_status=0
+(cd bare && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME="$home" \
+  "$prefix/bin/dotveil") >no-display.out 2>no-display.err || no_display_status=$?
+[ "$no_display_status" -eq 1 ] || fail "dotveil without a display exited $no_display_status"
+{ [ "$(wc -l <no-display.err)" -eq 1 ] && grep -q 'dotveil-headless' no-display.err; } ||
+  fail "dotveil without a display said: $(cat no-display.err)"
+[ ! -e "$home/Dotveil" ] || fail "dotveil without a display laid out ~/Dotveil"
 
 # --- the desktop entry and the icons ------------------------------------------------------------
 desktop="$prefix/share/applications/dotveil.desktop"

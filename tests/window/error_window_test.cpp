@@ -44,7 +44,8 @@ TEST_P(ErrorWindowTest, MissingBannerRowsStayReadableUntilAcknowledged) {
 
   FolderContents empty;
   empty.program_data = false;
-  WindowSession window(empty);
+  // Without a home folder to lay out ~/Dotveil in, dotveil stays in the folder it was started in.
+  WindowSession window(empty, {{"HOME", ""}});
   // The same rows and report, under the window program's name and about its own folder.
   std::string expected_err = reference.err;
   for (const auto& [from, to] :

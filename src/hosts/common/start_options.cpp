@@ -1,7 +1,9 @@
 #include "hosts/common/start_options.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "device/file_names.h"
 #include "hosts/common/data_folder.h"
 #include "hosts/common/program_version.h"
 #include "hosts/common/terminal_text.h"
@@ -13,6 +15,13 @@ namespace {
 
 constexpr std::string_view kFolderOption = "--folder";
 constexpr std::string_view kEndOfOptions = "--";
+
+// Whether a folder's entries hold the name, in any case of letters, as the program opens it.
+bool HasEntryNamed(const std::vector<std::string>& entries, const std::string& name) {
+  return std::any_of(entries.begin(), entries.end(), [&name](const std::string& entry) {
+    return file_names::EqualIgnoringCase(entry, name);
+  });
+}
 
 }  // namespace
 
@@ -78,6 +87,19 @@ std::variant<StartOptions, int> ReadStartOptions(std::span<const std::string> ar
     err << syntax.program << ": " << ForTerminal(failure.what()) << " (see --help)\n";
     return kExitBadCommandLine;
   }
+}
+
+WorkFolderChoice ChooseWorkFolder(const StartOptions& options,
+                                  const std::filesystem::path& current_folder,
+                                  const DefaultWorkFolder& fallback, const char* home) {
+  if (options.help || options.version) return {};
+  if (options.folder) return {options.folder, false};
+  const std::vector<std::string> entries = file_names::FolderEntryNames(current_folder);
+  const bool holds_data_files = std::all_of(
+      fallback.data_files.begin(), fallback.data_files.end(),
+      [&entries](const std::string& data_file) { return HasEntryNamed(entries, data_file); });
+  if (holds_data_files || !home || !*home) return {};
+  return {fallback.folder, true};
 }
 
 std::filesystem::path PrepareWorkFolder(const std::string& name) {

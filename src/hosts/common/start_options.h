@@ -49,6 +49,27 @@ std::variant<StartOptions, int> ReadStartOptions(std::span<const std::string> ar
                                                  const StartSyntax& syntax, std::ostream& out,
                                                  std::ostream& err);
 
+// Where a program works when it does not simply stay in its current folder.
+struct DefaultWorkFolder {
+  std::vector<std::string> data_files;  // the current folder is used as it is when it holds these
+  std::string folder;                   // otherwise this, as --folder takes it ("~/Dotveil")
+};
+
+// Where a program starts working, decided before anything is made.
+struct WorkFolderChoice {
+  // The folder to lay out as --folder does and to work in; none: the current folder as it is.
+  std::optional<std::string> folder;
+  // The folder is the default one, not the user's choice: the program says where it works.
+  bool by_default = false;
+};
+
+// The folder --folder names; else the current folder when it holds every data file of the
+// default (in any case of letters); else the default's folder, when there is a home folder for it
+// (home set and not empty). --help and --version choose nothing: they lay out no folder.
+WorkFolderChoice ChooseWorkFolder(const StartOptions& options,
+                                  const std::filesystem::path& current_folder,
+                                  const DefaultWorkFolder& fallback, const char* home);
+
 // The folder that --folder names, home expanded, laid out for the program from the installed
 // data folder. Throws std::runtime_error when it cannot be laid out.
 std::filesystem::path PrepareWorkFolder(const std::string& name);

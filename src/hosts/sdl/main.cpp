@@ -1,5 +1,6 @@
-// dotveil: the program in a window, working in the current directory, or in the folder that
-// --folder names, laid out first.
+// dotveil: the program in a window, working in the folder that --folder names, laid out first;
+// else in the current directory when it holds the program's data files; else in ~/Dotveil, laid
+// out the same way. Without a display to show the window on it ends at once.
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -10,7 +11,9 @@
 
 #include "app/error_handler.h"
 #include "app/program.h"
+#include "app/program_data_files.h"
 #include "device/device.h"
+#include "hosts/common/display_presence.h"
 #include "hosts/common/start_options.h"
 #include "hosts/common/terminal_text.h"
 #include "hosts/sdl/ending_signals.h"
@@ -18,9 +21,17 @@
 
 namespace {
 
-constexpr dotveil::StartSyntax kSyntax = {
-    "dotveil", "", 0,
-    "Dotveil makes random-dot stereograms, in a window. It works in the current folder.\n"};
+constexpr const char* kProgram = "dotveil";
+
+// The usage text's summary: where the program works.
+std::string Summary() {
+  return std::string(
+             "Dotveil makes random-dot stereograms, in a window. It works in DIR with --folder,\n"
+             "else in the current folder when that holds the data files (in any case of letters)\n"
+             "  ") +
+         dotveil::ListedProgramDataFiles() + "\nelse in " + dotveil::kHomeWorkFolder +
+         ", laid out as --folder lays it out.\n";
+}
 
 // After an error the screen stays up, so that its message can be read, until a key is
 // pressed or the window is closed.
@@ -36,18 +47,33 @@ void WaitForAcknowledgement(dotveil::SdlHost& host, dotveil::Device& device) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const auto options = dotveil::ReadStartOptions(arguments, kSyntax, std::cout, std::cerr);
+  const std::string summary = Summary();
+  const dotveil::StartSyntax syntax = {kProgram, "", 0, summary};
+  const auto options = dotveil::ReadStartOptions(arguments, syntax, std::cout, std::cerr);
   if (const int* status = std::get_if<int>(&options)) return *status;
+  if (const auto missing =
+          dotveil::MissingDisplayLine(dotveil::CurrentDisplayEnvironment(), kProgram)) {
+    std::cerr << *missing << '\n';
+    return 1;
+  }
   // No way out of the program is silent: a signal, a failure nobody caught, the desktop ending
   // the session each print why.
-  dotveil::WatchEndingSignals("dotveil");
+  dotveil::WatchEndingSignals(kProgram);
   std::set_terminate([] {
     std::cerr << "dotveil: ended by a failure that nothing handled" << std::endl;
     std::abort();
   });
   try {
-    const auto& folder = std::get<dotveil::StartOptions>(options).folder;
-    if (folder) std::filesystem::current_path(dotveil::PrepareWorkFolder(*folder));
+    const dotveil::WorkFolderChoice choice = dotveil::ChooseWorkFolder(
+        std::get<dotveil::StartOptions>(options), ".",
+        {dotveil::ProgramDataFileNames(), dotveil::kHomeWorkFolder}, std::getenv("HOME"));
+    if (choice.folder) {
+      const std::filesystem::path folder = dotveil::PrepareWorkFolder(*choice.folder);
+      std::filesystem::current_path(folder);
+      if (choice.by_default)
+        std::cerr << kProgram << ": working in " << dotveil::ForTerminal(folder.string()) << '\n'
+                  << std::flush;
+    }
     dotveil::SdlHost host;
     dotveil::Device device(host, ".");
     const dotveil::ProgramEnd end = dotveil::RunProgram(device);
@@ -60,7 +86,7 @@ int main(int argc, char** argv) {
     }
     for (const std::string& row : end.error_rows) std::cerr << dotveil::ForTerminal(row) << '\n';
     for (const std::string& line :
-         dotveil::ErrorReportLines(end, "dotveil", std::filesystem::current_path()))
+         dotveil::ErrorReportLines(end, kProgram, std::filesystem::current_path()))
       std::cerr << dotveil::ForTerminal(line) << '\n';
     std::cerr << std::flush;
     WaitForAcknowledgement(host, device);
