@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         std::get<dotveil::StartOptions>(options), ".",
         {dotveil::ProgramDataFileNames(), dotveil::kHomeWorkFolder}, std::getenv("HOME"));
     if (choice.folder) {
-      const std::filesystem::path folder = dotveil::PrepareWorkFolder(*choice.folder);
+      const std::filesystem::path folder =
+          std::filesystem::absolute(dotveil::PrepareWorkFolder(*choice.folder));
       std::filesystem::current_path(folder);
       if (choice.by_default)
         std::cerr << kProgram << ": working in " << dotveil::ForTerminal(folder.string()) << '\n'
