@@ -1,7 +1,8 @@
 // A working folder laid out for the program: the data files it reads at start-up and in the
 // menus, copied fresh from the data folder every time (so a newer installation takes effect),
 // and the sample depth pictures, added only where the folder has none of that name. Nothing else
-// in the folder is touched. dotveil --folder, dotveil-headless --folder and ./run.sh use it.
+// in the folder is touched. dotveil --folder, dotveil in ~/Dotveil when it is started where its
+// data files are not, dotveil-headless --folder and ./run.sh use it.
 #pragma once
 
 #include <filesystem>
