@@ -1,0 +1,165 @@
+// dotveil-lookmeasure: measures how a stereogram looks before it is fused, and makes the maps and
+// textures the look is measured with (see docs/look-measures.md and scripts/compare-look.sh).
+#include <charconv>
+#include <cstdint>
+#include <exception>
+#include <iomanip>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/command_line.h"
+#include "hosts/batch/batch_options.h"
+#include "hosts/batch/hidden_text.h"
+#include "hosts/batch/linked_render.h"
+#include "hosts/common/rgb_png.h"
+#include "lookmeasure/grey16_png.h"
+#include "lookmeasure/look_measures.h"
+#include "lookmeasure/measured_inputs.h"
+#include "lookmeasure/smooth_textures.h"
+#include "lookmeasure/test_maps.h"
+
+namespace {
+
+using namespace dotveil;
+using namespace dotveil::look;
+
+constexpr int kExitFailed = 1;
+
+constexpr std::string_view kDescription =
+    R"(Measures how a stereogram looks to an eye that has not fused it, and makes the depth maps
+and textures it is measured on.
+
+  measure STEREOGRAM.png DEPTH
+      STEREOGRAM.png: any PNG (palette, grey or colour, 8 or 16 bits; alpha left out), taken
+      as luminance L = 0.299 R + 0.587 G + 0.114 B on the scale of 8-bit samples (0 to 255).
+      DEPTH: its depth map, read as dotveil-render --method sirds reads one (0 far, 1 near;
+      grey PNG as grey / largest grey, white near), scaled bilinearly to the stereogram's
+      size if it has another. Prints:
+      - the luminance spread of each of 8 horizontal bands (band b: rows floor(b H / 8) to
+        floor((b + 1) H / 8) - 1, the whole width), the standard deviation of L over the
+        band's pixels (divided by their number); then the smallest, the largest and
+        smallest / largest;
+      - how much the shape shows through, over the whole blocks of 16 x 16 pixels from the
+        top left corner (a remnant at the right or bottom edge left out): Pearson's
+        correlation of each block's detail, the mean |L(p) - L(q)| over the 480 pairs of
+        horizontal or vertical neighbours inside it, with the block's mean depth, and with
+        its slope, the mean over its pixels of the depth's gradient magnitude
+        sqrt(gx^2 + gy^2) (central differences, one-sided at the picture's edges).
+        "undefined" where the detail or the depth does not vary.
+  sphere WxH OUT.png
+      a sphere on the far plane, centred, of radius 0.45 of the shorter side, as a 16-bit
+      grey PNG (level round(z x 65535), white near).
+  text WORDS WxH OUT.png
+      the words as dotveil-render --text draws them at its default geometry, as a 16-bit
+      grey PNG.
+  texture marble|blobs WxH SEED OUT.png
+      a smooth texture tile that repeats without a seam, as an RGB PNG: a veined marble, or
+      coarse coloured blobs. The same SEED (0 to 2^64 - 1) gives the same picture.
+
+Exit status: 0 when done, 1 when an input cannot be read or an output written, 2 for bad
+arguments.
+)";
+
+const tools::ToolUsage kUsage{
+    "dotveil-lookmeasure",
+    "measure STEREOGRAM.png DEPTH | sphere WxH OUT.png | text WORDS WxH OUT.png | "
+    "texture marble|blobs WxH SEED OUT.png",
+    kDescription, 3, 5};
+
+template <typename Number>
+std::optional<Number> WholeNumber(std::string_view text, Number least, Number most) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  if (value < least || value > most) return std::nullopt;
+  return value;
+}
+
+std::optional<PictureSize> SizeOf(std::string_view text) {
+  const std::size_t by = text.find('x');
+  if (by == std::string_view::npos) return std::nullopt;
+  const auto width = WholeNumber(text.substr(0, by), 1, kMaxPictureSidePx);
+  const auto height = WholeNumber(text.substr(by + 1), 1, kMaxPictureSidePx);
+  if (!width || !height || std::int64_t{*width} * *height > kMaxPicturePixels) return std::nullopt;
+  return PictureSize{*width, *height};
+}
+
+int BadArguments(const std::string& why) {
+  std::cerr << kUsage.name << ": " << why << " (see --help)\n";
+  return tools::kToolExitBadArguments;
+}
+
+std::string Figure(const std::optional<double>& value) {
+  if (!value) return "undefined";
+  std::ostringstream text;
+  text << std::fixed << std::setprecision(3) << *value;
+  return text.str();
+}
+
+void PrintMeasures(const LuminanceGrid& picture, const DepthField& depth) {
+  const BandSpreads bands = MeasureBandSpreads(picture);
+  const ShowThrough shape = MeasureShowThrough(picture, depth);
+  std::cout << std::fixed << std::setprecision(1) << "band spreads:";
+  for (const double spread : bands.spreads) std::cout << ' ' << spread;
+  std::cout << "\nband spread smallest " << bands.smallest << " largest " << bands.largest
+            << std::setprecision(3) << " ratio " << bands.ratio << '\n';
+  std::cout << "detail correlation over " << shape.blocks << " blocks: depth "
+            << Figure(shape.with_depth) << " slope " << Figure(shape.with_slope) << '\n';
+}
+
+// The command and its operands; returns the exit status.
+int Run(const std::vector<std::string>& operands) {
+  const std::string& command = operands[0];
+  const std::size_t count = operands.size() - 1;
+  if (command == "measure") {
+    if (count != 2) return BadArguments("measure takes STEREOGRAM.png DEPTH");
+    const LuminanceGrid picture = ReadLuminance(operands[1]);
+    PrintMeasures(picture, ReadDepthAtSize(operands[2], picture.width_px, picture.height_px));
+    return 0;
+  }
+  if (command == "sphere" || command == "text") {
+    const std::size_t wanted = command == "sphere" ? 2 : 3;
+    if (count != wanted)
+      return BadArguments(command == "sphere" ? "sphere takes WxH OUT.png"
+                                              : "text takes WORDS WxH OUT.png");
+    const auto size = SizeOf(operands[wanted - 1]);
+    if (!size) return BadArguments("\"" + operands[wanted - 1] + "\" is not a size WxH");
+    if (command == "text" && HiddenTextCharacters(operands[1]).empty())
+      return BadArguments("the words hold nothing to draw");
+    WriteDepthPng16(command == "sphere" ? SphereDepth(*size) : TextDepth(operands[1], *size),
+                    operands[wanted]);
+    return 0;
+  }
+  if (command == "texture") {
+    if (count != 4) return BadArguments("texture takes marble|blobs WxH SEED OUT.png");
+    SmoothTexture texture{};
+    if (!SmoothTextureNamed(operands[1], texture))
+      return BadArguments("\"" + operands[1] + "\" is not marble or blobs");
+    const auto size = SizeOf(operands[2]);
+    if (!size) return BadArguments("\"" + operands[2] + "\" is not a size WxH");
+    const auto seed = WholeNumber<std::uint64_t>(operands[3], 0, UINT64_MAX);
+    if (!seed) return BadArguments("\"" + operands[3] + "\" is not a seed from 0 to 2^64 - 1");
+    WriteRgbPng(size->width_px, size->height_px,
+                DrawSmoothTexture(texture, size->width_px, size->height_px, *seed), operands[4]);
+    return 0;
+  }
+  return BadArguments("unknown command " + command);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const tools::ToolArguments arguments =
+      tools::ReadToolArguments(argc, argv, kUsage, std::cout, std::cerr);
+  if (arguments.exit_status) return *arguments.exit_status;
+  try {
+    return Run(arguments.operands);
+  } catch (const std::exception& error) {
+    std::cerr << kUsage.name << ": " << error.what() << '\n';
+    return kExitFailed;
+  }
+}
