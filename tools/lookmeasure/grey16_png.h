@@ -1,6 +1,5 @@
 // A depth field written as a 16-bit grey PNG (white near): level round(z x 65535) for depth z,
-// so that a map keeps its smooth slopes to a step of 1/65535. No gamma or other colour chunk
-// is written; readers take the levels as they are.
+// so that a map keeps its smooth slopes to a step of 1/65535.
 #pragma once
 
 #include <filesystem>
