@@ -117,8 +117,18 @@ int Run(const std::vector<std::string>& operands) {
   const std::size_t count = operands.size() - 1;
   if (command == "measure") {
     if (count != 2) return BadArguments("measure takes STEREOGRAM.png DEPTH");
-    const LuminanceGrid picture = ReadLuminance(operands[1]);
-    PrintMeasures(picture, ReadDepthAtSize(operands[2], picture.width_px, picture.height_px));
+    LuminanceGrid picture;
+    DepthField depth;
+    std::size_t reading = 1;  // the operand being read, named in the message of a failure
+    try {
+      picture = ReadLuminance(operands[1]);
+      reading = 2;
+      depth = ReadDepthAtSize(operands[2], picture.width_px, picture.height_px);
+    } catch (const std::exception& error) {
+      std::cerr << kUsage.name << ": " << operands[reading] << ": " << error.what() << '\n';
+      return kExitFailed;
+    }
+    PrintMeasures(picture, depth);
     return 0;
   }
   if (command == "sphere" || command == "text") {
