@@ -107,16 +107,10 @@ FrameCopy RenderStereogramPicture(const DepthPlanes& planes, const RenderSetting
 }
 
 std::vector<Rgb6> ChosenPatternPalette(const RenderSettings& settings, std::uint64_t seed) {
-  BatchHost host;
-  Device device(host, settings.palette_file ? FolderOf(*settings.palette_file) : ".");
-  PaletteTable table;
-  device.SetScreenMode(ScreenMode::Graphics640x480);
-  ApplyStandardPalette(device, table);
-  device.SeedRandom(static_cast<double>(seed));
-  ApplyChosenPalette(device, table, settings);
-  const Frame frame = device.screen().CurrentFrame();
-  const auto entries = std::min<std::size_t>(frame.palette.size(), kPaletteTableEntries);
-  return {frame.palette.begin(), frame.palette.begin() + static_cast<std::ptrdiff_t>(entries)};
+  const PatternColours colours = settings.palette_file
+                                     ? ReadPaletteFileColours(*settings.palette_file)
+                                     : SchemeColours(settings.scheme, seed);
+  return {colours.begin(), colours.end()};
 }
 
 }  // namespace dotveil
