@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <span>
-#include <thread>
 
 #include "hosts/batch/batch_host.h"
 #include "hosts/batch/input_error.h"
@@ -76,19 +75,6 @@ void StereogramScreen::BuildPattern(SharedPattern& shared) {
   }
   table_ = built.table;
   device_.random() = built.random;
-}
-
-void RenderFullScreenOnTwoThreads(Device& device, const DepthPlane& plane1,
-                                  const DepthPlane& plane2) {
-  const std::span<std::uint8_t> pixels = device.screen().GraphicsPixels();
-  constexpr int kHalf = kFullScreenRowPairs / 2;
-  int top_steps = 0, bottom_steps = 0;
-  {
-    const std::jthread top(
-        [&] { top_steps = RenderFullScreenRowPairs(pixels, plane1, plane2, 0, kHalf); });
-    bottom_steps = RenderFullScreenRowPairs(pixels, plane1, plane2, kHalf, kFullScreenRowPairs);
-  }  // the top half is drawn too
-  device.CountPixelSteps(top_steps + bottom_steps);
 }
 
 void StereogramScreen::Draw(const DepthPlanes& planes, unsigned threads) {
