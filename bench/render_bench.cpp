@@ -12,7 +12,7 @@
 #include "anchored.h"
 #include "depth/data_set_files.h"
 #include "device/device.h"
-#include "hosts/batch/batch_render.h"
+#include "render/two_thread_rendering.h"
 #include "pattern/pattern_generators.h"
 #include "render/stereogram_renderer.h"
 #include "support/test_host.h"

@@ -2,6 +2,13 @@
 # headers of its own folder and of the folders of the libraries it links, directly or through
 # their public dependencies, and nothing else: an include that reaches up to a library that uses
 # it, or to one it does not declare, fails the layering test (cmake/CheckLayers.cmake).
+#
+# The code beside src/ (the fuzz targets, the benchmarks, the tools) may include the libraries'
+# headers, and of a host only its one public entry, and that only from fuzz/ and bench/.
+set(DOTVEIL_OUTSIDE_CODE fuzz bench tools)
+set(DOTVEIL_HOSTS hosts/batch hosts/headless hosts/sdl hosts/web)
+set(DOTVEIL_HOST_ENTRIES hosts/batch/batch_run.h hosts/headless/script.h)
+set(DOTVEIL_HOST_ENTRY_USERS fuzz bench)
 
 # Appends to `out` every target defined in `dir` and the folders below it.
 function(dotveil_targets_below dir out)
@@ -81,7 +88,7 @@ endfunction()
 
 # Writes `map_file`, one line "key=allowed;folders" per folder that libraries are built from
 # (for its headers and sources) and per source file of a program (a main may use more than the
-# library beside it).
+# library beside it), then the rules of the code beside src/ as lines "!rule=values".
 function(dotveil_write_layer_map map_file)
   dotveil_targets_below(${PROJECT_SOURCE_DIR}/src targets)
   set(keys)
@@ -118,5 +125,7 @@ function(dotveil_write_layer_map map_file)
     list(SORT allowed_${id})
     string(APPEND lines "${key}=${allowed_${id}}\n")
   endforeach()
+  string(APPEND lines "!outside=${DOTVEIL_OUTSIDE_CODE}\n!hosts=${DOTVEIL_HOSTS}\n"
+         "!entries=${DOTVEIL_HOST_ENTRIES}\n!entry_users=${DOTVEIL_HOST_ENTRY_USERS}\n")
   file(WRITE ${map_file} "${lines}")
 endfunction()

@@ -2,10 +2,8 @@
 # targets, the check that clang can build them, the build itself, and the longest input worth
 # trying for each target.
 
-# Every fuzz target, by the name of its entry.
-fuzz_all_targets="pcx_picture palette_file depth_plane pattern_preview banner title descriptor
-  field_reader keyboard_line listing listing_writer png_depth_map stereogram_check
-  headless_script render_command_line"
+# Every fuzz target, by the name of its entry (the list is fuzz/targets.txt).
+fuzz_all_targets="$(grep -v '^#' fuzz/targets.txt | tr '\n' ' ')"
 
 # Succeeds when clang++ and its fuzzer runtime are there; otherwise prints why (prefixed by the
 # calling script's name, $1) and fails.

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "fuzz_session.h"
-#include "hosts/batch/batch_options.h"
 #include "hosts/batch/batch_run.h"
 #include "hosts/headless/script.h"
 

@@ -11,10 +11,7 @@
 #include <vector>
 
 #include "fuzz_session.h"
-#include "hosts/batch/batch_options.h"
 #include "hosts/batch/batch_run.h"
-#include "hosts/batch/depth_input.h"
-#include "hosts/batch/input_error.h"
 
 namespace dotveil::fuzz {
 
@@ -52,27 +49,29 @@ std::vector<std::uint8_t> WithPngChecksumsMended(Bytes input) {
 Outcome RunPngDepthMap(Bytes input) {
   FuzzSession session("png_depth_map");
   session.WriteFile("MAP.png", WithPngChecksumsMended(input));
+  // The map drawn as dotveil-render draws it, the clock standing, and its depth decoded back.
+  const std::filesystem::path picture = session.folder() / "OUT.png";
+  const std::vector<std::string> arguments = {(session.folder() / "MAP.png").string(),
+                                              "-o",
+                                              picture.string(),
+                                              "--clock",
+                                              "00:00:00.00",
+                                              "--verify"};
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunBatch(arguments, out, err);
   Outcome outcome;
-  DepthPlanes planes;
-  try {
-    planes = LoadDepthInput(session.folder() / "MAP.png");
-  } catch (const InputError& failure) {
-    // A proper refusal says why.
-    if (std::string(failure.what()).empty()) outcome.broken = "a refusal without a reason";
-    outcome.checksum = Fold(kFoldStart, failure.what());
-    return outcome;
-  }
-  // Every depth point of a map is a level of 0 to 15, and the plane rows no picture row fills
-  // stay 0.
-  for (const DepthPlane* plane : {&planes.plane1, &planes.plane2}) {
-    for (int row = 0; row < kPlaneRows; ++row)
-      for (int x = 0; x < kPlaneColumns; ++x) {
-        const int level = plane->at(x, row);
-        if (level < 0 || level > 15) outcome.broken = "a depth level outside 0 to 15";
-        if (row == kPlaneRows - 1 && level != 0) outcome.broken = "row 100 of a plane is not 0";
-      }
-    outcome.checksum = FoldWords(outcome.checksum ? outcome.checksum : kFoldStart, plane->words());
-  }
+  const bool drawn = status == kExitAllMade || status == kExitShapeHidden;
+  if (!drawn && status != kExitSomeFailed)
+    outcome.broken = "a map ended with status " + std::to_string(status);
+  // A proper refusal says why; a drawn map is written and judged.
+  if (status == kExitSomeFailed && err.str().find("MAP.png") == std::string::npos)
+    outcome.broken = "a refusal without a reason";
+  if (drawn && !std::filesystem::is_regular_file(picture))
+    outcome.broken = "a map drawn but no picture written";
+  if (drawn && out.str().find("recovered") == std::string::npos)
+    outcome.broken = "a map drawn but not judged";
+  outcome.checksum = Fold(Fold(kFoldStart, out.str()), err.str());
   return outcome;
 }
 

@@ -27,6 +27,14 @@ enum class FileMode { ForInput, ForOutput, ForBytes };
 namespace memory_image {
 inline constexpr std::uint8_t kIdentification = 0xFD;
 inline constexpr std::size_t kHeaderBytes = 7;
+inline constexpr std::size_t kLengthOffset = 5;
+inline constexpr std::size_t kMaxDataBytes =
+    65535;  // the most a length word can announce  // the data length, a little-endian word
+// The number of data bytes the header announces.
+inline std::size_t DataLength(std::span<const std::byte, kHeaderBytes> header) {
+  return std::to_integer<std::size_t>(header[kLengthOffset]) |
+         (std::to_integer<std::size_t>(header[kLengthOffset + 1]) << 8);
+}
 }  // namespace memory_image
 
 inline constexpr const char* kListingFileName = "temp.tmp";

@@ -2,7 +2,6 @@
 // bytes of a store. A saved file appears complete or not at all; a loaded one never writes past
 // its store.
 #include <array>
-#include <limits>
 
 #include "device/device_error.h"
 #include "device/file_io.h"
@@ -12,8 +11,8 @@ namespace dotveil {
 
 namespace {
 
-constexpr std::size_t kLengthOffset = 5;
-constexpr std::size_t kMaxDataBytes = std::numeric_limits<std::uint16_t>::max();
+using memory_image::kLengthOffset;
+using memory_image::kMaxDataBytes;
 
 using Header = std::array<std::byte, memory_image::kHeaderBytes>;
 
@@ -24,11 +23,6 @@ Header MakeHeader(std::size_t length) {
   header[kLengthOffset] = static_cast<std::byte>(length & 0xFF);
   header[kLengthOffset + 1] = static_cast<std::byte>(length >> 8);
   return header;
-}
-
-std::size_t DataLengthOf(const Header& header) {
-  return std::to_integer<std::size_t>(header[kLengthOffset]) |
-         (std::to_integer<std::size_t>(header[kLengthOffset + 1]) << 8);
 }
 
 }  // namespace
@@ -52,7 +46,7 @@ void FileSystem::LoadMemoryImage(std::string_view name, std::span<std::byte> sto
   Header header{};
   if (file_io::ReadAtOffset(fd.get(), header, 0) < header.size())
     throw DeviceError(error_number::kBadFileMode);
-  const std::size_t length = DataLengthOf(header);
+  const std::size_t length = memory_image::DataLength(header);
   // A file too large for its store is refused whole rather than loaded in part.
   if (length > store.size() - start_byte) throw DeviceError(error_number::kBadFileMode);
   const std::size_t got = file_io::ReadAtOffset(fd.get(), store.subspan(start_byte, length),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/file_names.h"
+#include "device/file_system.h"
 #include "palette/palette_schemes.h"
 
 namespace dotveil {
@@ -23,8 +24,6 @@ constexpr int kNameRow = 2;
 constexpr int kPanelTextColumn = 1;
 constexpr std::int16_t kBackgroundAttribute = 0;  // shown black under the panel
 constexpr std::string_view kExtension = ".PAL";
-// The most data bytes a memory-image header can announce.
-constexpr std::size_t kLargestMemoryImage = 65535;
 
 bool EndsWithExtension(std::string_view name) {
   const std::string_view tail = name.substr(name.size() - kExtension.size());
@@ -82,7 +81,7 @@ void LoadPaletteTable(Device& device, PaletteTable& table, std::string_view file
   // shorter one the table's later bytes keep their values. A failed load leaves the table as it
   // was.
   const std::span<std::byte> table_bytes = AsBytes(table.words());
-  std::vector<std::byte> image(kLargestMemoryImage);
+  std::vector<std::byte> image(memory_image::kMaxDataBytes);
   std::copy(table_bytes.begin(), table_bytes.end(), image.begin());
   device.LoadMemoryImage(file_name, image, 0);
   std::copy_n(image.begin(), table_bytes.size(), table_bytes.begin());

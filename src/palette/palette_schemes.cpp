@@ -27,8 +27,28 @@ void StoreEntry(PaletteTable& table, int entry, int red, int green, int blue) {
 }
 
 // A level of 1 to 63 from one random number.
-int RandomLevel(Device& device) {
-  return static_cast<int>(std::floor(static_cast<double>(device.RandomNumber()) * 63.0)) + 1;
+int RandomLevel(RandomGenerator& random) {
+  return static_cast<int>(std::floor(static_cast<double>(random.RandomNumber()) * 63.0)) + 1;
+}
+
+void StoreStandardEntry(PaletteTable& table, int entry) {
+  const Rgb6 colour = StandardPaletteColour(entry);
+  StoreEntry(table, entry, colour.red, colour.green, colour.blue);
+}
+
+void StoreRandomEntry(PaletteTable& table, int entry, RandomGenerator& random) {
+  const int red = RandomLevel(random);
+  const int green = RandomLevel(random);
+  const int blue = RandomLevel(random);
+  StoreEntry(table, entry, red, green, blue);
+}
+
+void StoreGreyEntry(PaletteTable& table, int entry) {
+  const double luminance = static_cast<double>(table.red(entry)) * kRedWeight +
+                           static_cast<double>(table.green(entry)) * kGreenWeight +
+                           static_cast<double>(table.blue(entry)) * kBlueWeight;
+  const int grey = RoundHalfEvenToInt(luminance);
+  StoreEntry(table, entry, grey, grey, grey);
 }
 
 }  // namespace
@@ -48,12 +68,23 @@ void ShowPaletteEntry(Device& device, const PaletteTable& table, int entry) {
                          table.blue(entry));
 }
 
+void StoreStandardColours(PaletteTable& table) {
+  for (int entry = 1; entry < kPaletteTableEntries; ++entry) StoreStandardEntry(table, entry);
+}
+
+void StoreRandomColours(PaletteTable& table, RandomGenerator& random) {
+  for (int entry = 0; entry < kPaletteTableEntries; ++entry) StoreRandomEntry(table, entry, random);
+}
+
+void StoreGreyColours(PaletteTable& table) {
+  for (int entry = 0; entry < kPaletteTableEntries; ++entry) StoreGreyEntry(table, entry);
+}
+
 void ApplyStandardPalette(Device& device, PaletteTable& table) {
   // Attribute 0 turns black on the screen only: the table keeps its entry 0.
   device.SetPaletteEntry(0, 0, 0, 0);
   for (int entry = 1; entry < kPaletteTableEntries; ++entry) {
-    const Rgb6 colour = StandardPaletteColour(entry);
-    StoreEntry(table, entry, colour.red, colour.green, colour.blue);
+    StoreStandardEntry(table, entry);
     ShowPaletteEntry(device, table, entry);
   }
 }
@@ -61,21 +92,14 @@ void ApplyStandardPalette(Device& device, PaletteTable& table) {
 void ApplyRandomPalette(Device& device, PaletteTable& table) {
   // The random source goes on from the seeding of the last pattern; it is not reseeded here.
   for (int entry = 0; entry < kPaletteTableEntries; ++entry) {
-    const int red = RandomLevel(device);
-    const int green = RandomLevel(device);
-    const int blue = RandomLevel(device);
-    StoreEntry(table, entry, red, green, blue);
+    StoreRandomEntry(table, entry, device.random());
     ShowPaletteEntry(device, table, entry);
   }
 }
 
 void ApplyGreyPalette(Device& device, PaletteTable& table) {
   for (int entry = 0; entry < kPaletteTableEntries; ++entry) {
-    const double luminance = static_cast<double>(table.red(entry)) * kRedWeight +
-                             static_cast<double>(table.green(entry)) * kGreenWeight +
-                             static_cast<double>(table.blue(entry)) * kBlueWeight;
-    const int grey = RoundHalfEvenToInt(luminance);
-    StoreEntry(table, entry, grey, grey, grey);
+    StoreGreyEntry(table, entry);
     ShowPaletteEntry(device, table, entry);
   }
 }

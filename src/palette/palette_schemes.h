@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "device/device.h"
+#include "device/random_generator.h"
 #include "palette/palette_table.h"
 
 namespace dotveil {
@@ -23,6 +24,14 @@ Rgb6 StandardPaletteColour(int attribute);
 // Sets attribute `entry` on the screen to the table's levels of that entry.
 void ShowPaletteEntry(Device& device, const PaletteTable& table, int entry);
 
+// The schemes' levels written into the table alone, nothing shown: scheme 1 writes entries 1 to
+// 15, scheme 2 draws every entry's three levels in turn from the random source, scheme 3 turns
+// every entry grey.
+void StoreStandardColours(PaletteTable& table);
+void StoreRandomColours(PaletteTable& table, RandomGenerator& random);
+void StoreGreyColours(PaletteTable& table);
+
+// The same, each entry shown as it is written.
 void ApplyStandardPalette(Device& device, PaletteTable& table);  // scheme 1
 void ApplyRandomPalette(Device& device, PaletteTable& table);    // scheme 2
 void ApplyGreyPalette(Device& device, PaletteTable& table);      // scheme 3

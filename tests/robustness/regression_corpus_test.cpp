@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "fuzz_entries.h"
@@ -62,6 +63,18 @@ TEST(StoredInputsTest, EveryInputFolderBelongsToAnEntry) {
     for (const fs::directory_entry& sub : fs::directory_iterator(folder))
       EXPECT_NE(FindEntry(sub.path().filename().string()), nullptr) << sub.path();
   }
+}
+
+// The list the fuzz targets are built and run from names the entries of the table, in its order.
+TEST(StoredInputsTest, TheListOfFuzzTargetsNamesEveryEntry) {
+  std::ifstream list(FuzzSourceDir() / "targets.txt");
+  ASSERT_TRUE(list) << "no fuzz/targets.txt";
+  std::vector<std::string> listed;
+  for (std::string line; std::getline(list, line);)
+    if (!line.empty() && line.front() != '#') listed.push_back(line);
+  std::vector<std::string> entries;
+  for (const Entry& entry : Entries()) entries.emplace_back(entry.name);
+  EXPECT_EQ(listed, entries);
 }
 
 }  // namespace

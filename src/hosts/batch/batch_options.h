@@ -20,16 +20,11 @@
 #include <vector>
 
 #include "hosts/batch/batch_render.h"
+#include "hosts/batch/batch_run.h"
 #include "hosts/batch/linked_render.h"
 #include "sirds/stereo_geometry.h"
 
 namespace dotveil {
-
-// Exit statuses of dotveil-render.
-inline constexpr int kExitAllMade = 0;  // every picture made (or the check passed, help, version)
-inline constexpr int kExitSomeFailed = 1;  // a file could not be made or read, a check failed
-inline constexpr int kExitBadArguments = 2;
-inline constexpr int kExitShapeHidden = 3;  // --verify: a shape will not show (all were made)
 
 // Arguments that do not make a valid command; the message says what is wrong.
 class UsageError : public std::runtime_error {
@@ -54,7 +49,7 @@ struct BatchOptions {
   std::vector<std::string> depth_inputs;  // as given
   std::string output;                     // -o, as given
   std::string stereogram;                 // --check, --reveal
-  RenderSettings settings;  // the classic drawing's
+  RenderSettings settings;                // the classic drawing's
   DrawingMethod method = DrawingMethod::Classic;
   StereoGeometry geometry;  // the linked drawing's, and the one --reveal decodes
   LinkedSettings linked;    // the rest of the linked drawing's, its texture read when drawing

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <span>
-#include <thread>
 
 #include "hosts/batch/batch_host.h"
 #include "hosts/batch/input_error.h"
@@ -78,19 +77,6 @@ void StereogramScreen::BuildPattern(SharedPattern& shared) {
   device_.random() = built.random;
 }
 
-void RenderFullScreenOnTwoThreads(Device& device, const DepthPlane& plane1,
-                                  const DepthPlane& plane2) {
-  const std::span<std::uint8_t> pixels = device.screen().GraphicsPixels();
-  constexpr int kHalf = kFullScreenRowPairs / 2;
-  int top_steps = 0, bottom_steps = 0;
-  {
-    const std::jthread top(
-        [&] { top_steps = RenderFullScreenRowPairs(pixels, plane1, plane2, 0, kHalf); });
-    bottom_steps = RenderFullScreenRowPairs(pixels, plane1, plane2, kHalf, kFullScreenRowPairs);
-  }  // the top half is drawn too
-  device.CountPixelSteps(top_steps + bottom_steps);
-}
-
 void StereogramScreen::Draw(const DepthPlanes& planes, unsigned threads) {
   if (threads > 1 && settings_.mode == RenderMode::FullScreen)
     RenderFullScreenOnTwoThreads(device_, planes.plane1, planes.plane2);
@@ -107,16 +93,10 @@ FrameCopy RenderStereogramPicture(const DepthPlanes& planes, const RenderSetting
 }
 
 std::vector<Rgb6> ChosenPatternPalette(const RenderSettings& settings, std::uint64_t seed) {
-  BatchHost host;
-  Device device(host, settings.palette_file ? FolderOf(*settings.palette_file) : ".");
-  PaletteTable table;
-  device.SetScreenMode(ScreenMode::Graphics640x480);
-  ApplyStandardPalette(device, table);
-  device.SeedRandom(static_cast<double>(seed));
-  ApplyChosenPalette(device, table, settings);
-  const Frame frame = device.screen().CurrentFrame();
-  const auto entries = std::min<std::size_t>(frame.palette.size(), kPaletteTableEntries);
-  return {frame.palette.begin(), frame.palette.begin() + static_cast<std::ptrdiff_t>(entries)};
+  const PatternColours colours = settings.palette_file
+                                     ? ReadPaletteFileColours(*settings.palette_file)
+                                     : SchemeColours(settings.scheme, seed);
+  return {colours.begin(), colours.end()};
 }
 
 }  // namespace dotveil

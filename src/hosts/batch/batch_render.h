@@ -19,6 +19,7 @@
 #include "palette/palette_table.h"
 #include "pattern/pattern_generators.h"
 #include "render/stereogram_renderer.h"
+#include "render/two_thread_rendering.h"
 
 namespace dotveil {
 
@@ -85,11 +86,6 @@ class StereogramScreen {
   // The table as a fresh program holds it; the pattern writes entries 1 to 15.
   PaletteTable table_;
 };
-
-// The full-screen rendering in the Fastest order, the top half of the row pairs drawn on a thread
-// of its own meanwhile; the same picture.
-void RenderFullScreenOnTwoThreads(Device& device, const DepthPlane& plane1,
-                                  const DepthPlane& plane2);
 
 // The same in one go, the screen as a value that outlives the device it was drawn on. Throws
 // InputError as Draw does.

@@ -1,13 +1,19 @@
-// Checking a palette file given to dotveil-render before anything is drawn; it is then taken
-// as the viewer's "L" key takes one (LoadPaletteTable).
+// A palette file given to dotveil-render: checked before anything is drawn, and its colours for
+// the linked drawing, read as the viewer's "L" key loads one (LoadPaletteTable) but without a
+// screen.
 #pragma once
 
 #include <filesystem>
 
+#include "palette/pattern_colours.h"
+
 namespace dotveil {
 
-// Loads the file once, over the palette the pattern leaves, and throws InputError with the
-// reason when it cannot be used; so a bad palette file is found before anything is drawn.
+// The colours the file gives over the palette the pattern leaves; InputError with the reason
+// when it cannot be used.
+PatternColours ReadPaletteFileColours(const std::filesystem::path& path);
+
+// The same, only to find a bad palette file before anything is drawn.
 void CheckPaletteFile(const std::filesystem::path& path);
 
 }  // namespace dotveil

@@ -1,5 +1,7 @@
 // A headless session's script: one command a line (key, type, clock, idle, snap, text), parsed
 // whole before the program starts so that a faulty script never runs half-way.
+// The headless host's one public entry besides its command: what lies outside the hosts (fuzz
+// targets) parses scripts only here.
 #pragma once
 
 #include <optional>

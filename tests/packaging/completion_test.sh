@@ -1,0 +1,46 @@
+#!/bin/bash
+# The bash completion of dotveil-render, sourced and asked as bash asks it (COMP_WORDS and
+# COMP_CWORD set), in a folder of its own with files of each kind: every case's offers must be
+# exactly the ones stated. Run as: completion_test.sh COMPLETION DOTVEIL_RENDER
+set -u
+export LC_ALL=C  # the same order of offers and options in every locale
+completion="$1"
+program="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+touch NIGHT.PAL day.pal marble.png photo.JPG SPHERE.PCX ball.RDS notes.txt
+mkdir shapes
+source "$completion"
+
+failures=0
+# expect "WORDS BEFORE THE CURSOR" "CURRENT WORD" "expected offers, sorted, space-separated"
+expect() {
+  local before="$1" current="$2" wanted="$3"
+  read -ra COMP_WORDS <<<"$program $before"
+  COMP_WORDS+=("$current")
+  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+  _dotveil_render
+  local got
+  got="$(printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//')"
+  if [[ "$got" != "$wanted" ]]; then
+    echo "after \"$before\" with \"$current\": offered [$got], expected [$wanted]"
+    failures=$((failures + 1))
+  fi
+}
+
+expect "x.png -o y.png --method" "" "classic sirds"
+expect "x.png -o y.png --method" "c" "classic"
+expect "x.png --pattern" "" "circles dots squares"
+expect "x.png --mode" "" "full preview"
+expect "x.png --palette" "" "1 2 3 NIGHT.PAL day.pal shapes"
+expect "x.png --palette" "N" "NIGHT.PAL"
+expect "x.png --method sirds --texture" "" "marble.png shapes"
+for option in --size -j --jobs --seed --dpi --eyesep --depth --oversample --clock --text; do
+  expect "x.png $option" "" ""
+done
+expect "" "" "SPHERE.PCX ball.RDS marble.png photo.JPG shapes"
+expect "" "--meth" "--method"
+expect "" "--pal" "--palette"
+expect "" "--rev" "--reveal"
+exit $((failures > 0))

@@ -1,0 +1,19 @@
+#!/bin/bash
+# Every option that dotveil-render --help names is described in the README's OPTIONS list of
+# dotveil-render, from which its man page is made. Run as: options_listed_test.sh README PROGRAM
+set -u
+export LC_ALL=C  # the same order of offers and options in every locale
+readme="$1"
+program="$2"
+help="$("$program" --help)" || exit 1
+listed="$(sed -n '/^## dotveil-render:/,/^## /p' "$readme" | sed -n '/^### OPTIONS/,/^### /p' |
+  grep -oE -- '(^|, )`-{1,2}[a-z][a-z-]*' | grep -oE -- '-{1,2}[a-z][a-z-]*' | sort -u)"
+[[ -n "$listed" ]] || { echo "no OPTIONS list of dotveil-render in $readme"; exit 1; }
+missing=0
+for option in $(grep -oE -- '(^|[][ ,(])-{1,2}[a-z][a-z-]*' <<<"$help" | grep -oE -- '-{1,2}[a-z][a-z-]*' | sort -u); do
+  if ! grep -qx -- "$option" <<<"$listed"; then
+    echo "$option is in --help but not in the README's OPTIONS list"
+    missing=1
+  fi
+done
+exit "$missing"
