@@ -131,6 +131,10 @@ void RemoveProgramTemporaries() { ProgramTemporaries().RemoveAll(); }
 
 void RemoveTemporariesOnEndingSignals() {
   for (int signal_number : kEndingSignals) {
+    // A signal ignored from the start (SIGHUP under nohup, SIGINT in a background job) stays
+    // ignored: the program was asked to run on through it.
+    struct sigaction before {};
+    if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
     action.sa_handler = EndAsTheSignalDoes;
     sigemptyset(&action.sa_mask);

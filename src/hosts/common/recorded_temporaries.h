@@ -69,7 +69,7 @@ void RemoveProgramTemporaries();
 
 // Installs a handler for the signals that ask a program to end (SIGINT, SIGTERM, SIGHUP,
 // SIGQUIT) that removes the program's temporaries and then ends the program as the signal's
-// default action does.
+// default action does. A signal already ignored when this is called stays ignored.
 void RemoveTemporariesOnEndingSignals();
 
 // A file recorded in the program's table, with the folder it was made in held open: removed when

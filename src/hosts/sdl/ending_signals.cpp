@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "hosts/common/recorded_temporaries.h"
+
 namespace dotveil {
 
 namespace {
@@ -20,7 +22,9 @@ const char* crash_prefix = "";
 
 void NoteEndRequest(int signal_number) {
   if (pending_signal != 0) {
-    // Asked twice: the program did not get to its quit path; the default action ends it now.
+    // Asked twice: the program did not get to its quit path; the default action ends it now,
+    // with the files being written under temporary names removed first.
+    RemoveProgramTemporaries();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
     return;
