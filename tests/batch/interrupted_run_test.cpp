@@ -115,8 +115,7 @@ std::string ReadText(const fs::path& path) {
 
 // No temporary in folder; each name is one of the outputs and holds a whole picture, or the old
 // file where there was one. The names holding new pictures.
-std::set<std::string> ExpectOldOrWhole(const fs::path& folder,
-                                       const std::set<std::string>& outputs,
+std::set<std::string> ExpectOldOrWhole(const fs::path& folder, const std::set<std::string>& outputs,
                                        const std::set<std::string>& old) {
   std::set<std::string> made;
   for (const std::string& name : NamesIn(folder)) {
@@ -184,27 +183,27 @@ TEST_P(InterruptedRunTest, LeavesNoTemporaryAndOnlyOldFilesOrWholePictures) {
   kill(child, GetParam().signal_number);
   const int status = WaitForEnd(child);
   ASSERT_TRUE(reached) << "the run made no output";
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended by itself before the signal: status "
-                                   << WEXITSTATUS(status) << ", " << ReadText(batch.folder / "err.txt");
+  ASSERT_TRUE(WIFSIGNALED(status))
+      << "the run ended by itself before the signal: status " << WEXITSTATUS(status) << ", "
+      << ReadText(batch.folder / "err.txt");
   EXPECT_EQ(WTERMSIG(status), GetParam().signal_number);
   const std::set<std::string> made = ExpectOldOrWhole(folder, batch.outputs, batch.old);
   EXPECT_LT(made.size(), batch.outputs.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SignalsAndMoments, InterruptedRunTest,
-    ::testing::Values(SignalCase{"InterruptOnceOutputBegins", SIGINT, 1},
-                      SignalCase{"TerminateOnceOutputBegins", SIGTERM, 1},
-                      SignalCase{"HangUpOnceOutputBegins", SIGHUP, 1},
-                      SignalCase{"InterruptAfterAFewPictures", SIGINT, 5},
-                      SignalCase{"TerminateAfterAFewPictures", SIGTERM, 9},
-                      SignalCase{"HangUpAfterAFewPictures", SIGHUP, 13},
-                      SignalCase{"InterruptLater", SIGINT, 30},
-                      SignalCase{"TerminateLater", SIGTERM, 40},
-                      SignalCase{"HangUpLater", SIGHUP, 50}),
-    [](const ::testing::TestParamInfo<SignalCase>& param_info) {
-      return std::string(param_info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(SignalsAndMoments, InterruptedRunTest,
+                         ::testing::Values(SignalCase{"InterruptOnceOutputBegins", SIGINT, 1},
+                                           SignalCase{"TerminateOnceOutputBegins", SIGTERM, 1},
+                                           SignalCase{"HangUpOnceOutputBegins", SIGHUP, 1},
+                                           SignalCase{"InterruptAfterAFewPictures", SIGINT, 5},
+                                           SignalCase{"TerminateAfterAFewPictures", SIGTERM, 9},
+                                           SignalCase{"HangUpAfterAFewPictures", SIGHUP, 13},
+                                           SignalCase{"InterruptLater", SIGINT, 30},
+                                           SignalCase{"TerminateLater", SIGTERM, 40},
+                                           SignalCase{"HangUpLater", SIGHUP, 50}),
+                         [](const ::testing::TestParamInfo<SignalCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 // --verify's results written to a pipe whose reader has gone: no further input is started, the
 // pictures in hand are finished, one line says why the run stopped, and the status is 1.

@@ -2,6 +2,8 @@
 // a full table that makes no file, a walk that removes every recorded file (also in a folder
 // moved meanwhile) and makes no more, and the program's handler, which removes the files being
 // written before the signal ends the program as it would have.
+#include "hosts/common/recorded_temporaries.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -15,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/recorded_temporaries.h"
 #include "hosts/common/replace_file.h"
 #include "support/temp_folder.h"
 
@@ -36,7 +37,8 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
 std::string ReadAll(const fs::path& path) {
   std::string text;
   if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text.push_back(static_cast<char>(c));
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
+      text.push_back(static_cast<char>(c));
     std::fclose(file);
   }
   return text;
@@ -156,8 +158,8 @@ TEST(EndingSignalsTest, SignalIgnoredFromTheStartStaysIgnored) {
   if (child == 0) {
     std::signal(SIGHUP, SIG_IGN);
     RemoveTemporariesOnEndingSignals();
-    PendingReplacement pending = StartFileReplacing(
-        folder / "made.txt", [](std::FILE*) { return std::string(); });
+    PendingReplacement pending =
+        StartFileReplacing(folder / "made.txt", [](std::FILE*) { return std::string(); });
     kill(getpid(), SIGHUP);
     pending.Complete();
     _exit(0);

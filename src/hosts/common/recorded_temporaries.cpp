@@ -19,8 +19,6 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 
 enum SlotState : int { kFree = 0, kChanging = 1, kHeld = 2 };
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
 // The ending signals held back from this thread while it changes a slot: the handler, run on
 // another thread, waits for the change to be done, so it must never run on this one meanwhile.
 class EndingSignalsHeld {

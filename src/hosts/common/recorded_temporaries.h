@@ -5,7 +5,9 @@
 // been moved or renamed meanwhile.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <csignal>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -13,6 +15,9 @@
 #include "device/file_io.h"
 
 namespace dotveil {
+
+// The signals that ask a program to end.
+inline constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The table the program's own handler walks holds this many files at once: more than a batch's
 // threads write (two threads for each of at most 1024 drawing turns, one file each).
@@ -67,9 +72,9 @@ TemporaryTable& ProgramTemporaries();
 // Async-signal-safe: ProgramTemporaries().RemoveAll(), for a handler of the host's own.
 void RemoveProgramTemporaries();
 
-// Installs a handler for the signals that ask a program to end (SIGINT, SIGTERM, SIGHUP,
-// SIGQUIT) that removes the program's temporaries and then ends the program as the signal's
-// default action does. A signal already ignored when this is called stays ignored.
+// Installs a handler for kEndingSignals that removes the program's temporaries and then ends the
+// program as the signal's default action does. A signal already ignored when this is called stays
+// ignored.
 void RemoveTemporariesOnEndingSignals();
 
 // A file recorded in the program's table, with the folder it was made in held open: removed when

@@ -83,8 +83,7 @@ fs::path FolderHolding(const fs::path& path) {
 
 }  // namespace
 
-PendingReplacement::PendingReplacement(fs::path path, RecordedTemporary temporary,
-                                       std::FILE* file)
+PendingReplacement::PendingReplacement(fs::path path, RecordedTemporary temporary, std::FILE* file)
     : path_(std::move(path)), temporary_(std::move(temporary)), file_(file) {}
 
 PendingReplacement::PendingReplacement(PendingReplacement&& other) noexcept
@@ -138,8 +137,7 @@ PendingReplacement StartFileReplacing(const fs::path& path,
   if (!path.has_filename()) Refuse(path, "it names no file");
   // The temporary is made, renamed and removed in this folder, held open: wherever it is moved
   // meanwhile, nothing is left behind in it.
-  file_io::UniqueFd folder(
-      open(FolderHolding(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  file_io::UniqueFd folder(open(FolderHolding(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) Refuse(path, SystemReason());
   RecordedTemporary temporary;
   std::string reason;

@@ -11,7 +11,6 @@ namespace dotveil {
 
 namespace {
 
-constexpr int kEndRequests[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 // The sanitizers report crashes themselves, with more to say; their handlers stay.
 #if !defined(__SANITIZE_ADDRESS__)
 constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -62,7 +61,7 @@ void Install(int signal_number, void (*handler)(int), int flags) {
 
 void WatchEndingSignals(const char* program_name) {
   crash_prefix = program_name;
-  for (int signal_number : kEndRequests) Install(signal_number, NoteEndRequest, SA_RESTART);
+  for (int signal_number : kEndingSignals) Install(signal_number, NoteEndRequest, SA_RESTART);
 #if !defined(__SANITIZE_ADDRESS__)
   for (int signal_number : kCrashes) Install(signal_number, ReportCrash, SA_RESETHAND);
 #endif
