@@ -3,7 +3,10 @@
 #include "hosts/batch/batch_run.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <sstream>
@@ -48,6 +51,15 @@ constexpr unsigned kThreadsPerTurn = 2;
 // Names and texts in messages come from the command line and from files: printed escaped.
 void Report(std::ostream& err, const std::string& message) {
   err << kProgramName << ": " << ForTerminal(message) << '\n';
+}
+
+// Writes text to out, flushed: the reason it could not be written (errno's, taken at once), ""
+// when it was. A reader of a pipe that went away (EPIPE, SIGPIPE ignored) leaves out failed.
+std::string WriteResults(std::ostream& out, const std::string& text) {
+  errno = 0;
+  out << text << std::flush;
+  if (out) return {};
+  return errno ? std::strerror(errno) : "the stream failed";
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -249,6 +261,7 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
     std::string out_text;
     bool failed = false;
     bool shape_hidden = false;
+    bool not_started = false;  // the results could no longer be written
   };
   const unsigned jobs = options.jobs ? options.jobs : UsableCores();
   DrawingTurns turns(jobs);
@@ -258,10 +271,19 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
   const bool alone = count == 1;
   const ClassicWay way{options.settings.clock_hundredths && !alone ? &shared_pattern : nullptr,
                        alone ? std::min(2u, UsableCores()) : 1u};
+  // Once standard output cannot be written, no further input is started; those in hand are
+  // finished (or fail and leave nothing), and the batch ends with one line on what happened.
+  std::atomic<bool> results_lost{false};
+  std::string results_failure;
+  std::size_t not_started = 0;
   const auto draw = [&](std::size_t i) {
     DrawingTurns::Turn turn(turns);
     const std::string& input = inputs[i];
     InputOutcome outcome;
+    if (results_lost) {
+      outcome.not_started = true;
+      return outcome;
+    }
     std::ostringstream err_text, out_text;
     if (count > 1)
       err_text << '[' << i + 1 << '/' << count << "] " << ForTerminal(input) << " -> "
@@ -287,13 +309,26 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
   int failures = 0;
   int hidden_shapes = 0;
   const auto take = [&](std::size_t, InputOutcome&& outcome) {
+    if (outcome.not_started) {
+      ++not_started;
+      return;
+    }
     err << outcome.err_text << std::flush;
-    out << outcome.out_text << std::flush;
+    if (!results_lost) {
+      results_failure = WriteResults(out, outcome.out_text);
+      results_lost = !results_failure.empty();
+    }
     failures += outcome.failed ? 1 : 0;
     hidden_shapes += outcome.shape_hidden ? 1 : 0;
   };
   // Twice as many threads as turns: while one waits on the disk, another draws in its turn.
   RunInOrder<InputOutcome>(count, ThreadsWithinOpenFiles(kThreadsPerTurn * jobs), draw, take);
+  if (results_lost) {
+    Report(err, "cannot write the results to standard output: " + results_failure + "; " +
+                    std::to_string(not_started) + " of " + std::to_string(count) +
+                    " inputs not drawn");
+    return kExitSomeFailed;
+  }
   if (failures) return kExitSomeFailed;
   return hidden_shapes ? kExitShapeHidden : kExitAllMade;
 }
@@ -384,6 +419,15 @@ int RunReveal(const BatchOptions& options, const fs::path& output, std::ostream&
   return kExitSomeFailed;
 }
 
+// The status of a run that printed one result, or a failure when the result could not be
+// written.
+int WithResultsWritten(int status, std::ostream& out, std::ostream& err) {
+  const std::string failure = WriteResults(out, "");
+  if (failure.empty()) return status;
+  Report(err, "cannot write the results to standard output: " + failure);
+  return kExitSomeFailed;
+}
+
 }  // namespace
 
 int RunBatch(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
@@ -406,9 +450,9 @@ int RunBatch(std::span<const std::string> arguments, std::ostream& out, std::ost
       PrintVersion(out, "dotveil-render");
       return kExitAllMade;
     case BatchAction::Check:
-      return RunCheck(options, out, err);
+      return WithResultsWritten(RunCheck(options, out, err), out, err);
     case BatchAction::Reveal:
-      return RunReveal(options, outputs.front(), out, err);
+      return WithResultsWritten(RunReveal(options, outputs.front(), out, err), out, err);
     case BatchAction::Render:
       break;
   }

@@ -2,11 +2,13 @@
 // dotveil-render --help.
 #include <malloc.h>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "hosts/batch/batch_run.h"
+#include "hosts/common/recorded_temporaries.h"
 
 namespace {
 
@@ -21,6 +23,10 @@ constexpr int kTrimThresholdBytes = 256 << 20;
 int main(int argc, char** argv) {
   mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
   mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
+  // Ended from outside, the run leaves none of its temporaries behind. A reader of the results
+  // that goes away is a failure to write them, which the run reports and ends on.
+  dotveil::RemoveTemporariesOnEndingSignals();
+  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   return dotveil::RunBatch(arguments, std::cout, std::cerr);
 }

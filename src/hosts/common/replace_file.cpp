@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "device/file_io.h"
+#include "hosts/common/recorded_temporaries.h"
 
 namespace dotveil {
 
@@ -76,18 +77,13 @@ void WriteInPlace(const fs::path& path, const std::function<std::string(std::FIL
   if (!reason.empty()) Refuse(path, reason);
 }
 
-void SyncFolder(const fs::path& folder) {
-  const file_io::UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0) fsync(fd.get());
-}
-
 fs::path FolderHolding(const fs::path& path) {
   return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
 }  // namespace
 
-PendingReplacement::PendingReplacement(fs::path path, fs::path temporary, std::FILE* file)
+PendingReplacement::PendingReplacement(fs::path path, RecordedTemporary temporary, std::FILE* file)
     : path_(std::move(path)), temporary_(std::move(temporary)), file_(file) {}
 
 PendingReplacement::PendingReplacement(PendingReplacement&& other) noexcept
@@ -110,18 +106,19 @@ PendingReplacement::~PendingReplacement() { Abandon(); }
 void PendingReplacement::Abandon() {
   if (!file_) return;
   std::fclose(std::exchange(file_, nullptr));
-  unlink(temporary_.c_str());
+  temporary_.Remove();
 }
 
 void PendingReplacement::Complete() {
   if (!file_) return;
   std::string reason = SyncAndClose(std::exchange(file_, nullptr), /*sync=*/true);
-  if (reason.empty() && rename(temporary_.c_str(), path_.c_str()) != 0) reason = SystemReason();
+  if (reason.empty()) reason = temporary_.RenameOnto(path_.filename().string());
   if (!reason.empty()) {
-    unlink(temporary_.c_str());
+    temporary_.Remove();
     Refuse(path_, reason);
   }
-  SyncFolder(FolderHolding(path_));
+  // The new name on disk too; the folder was held open all along, wherever it is now.
+  fsync(temporary_.folder_fd());
 }
 
 PendingReplacement StartFileReplacing(const fs::path& path,
@@ -137,21 +134,23 @@ PendingReplacement StartFileReplacing(const fs::path& path,
       return {};
     }
   }
-  fs::path temporary;
-  file_io::UniqueFd fd = file_io::CreateUniqueFile(FolderHolding(path), temporary);
-  if (fd.get() < 0) Refuse(path, SystemReason());
+  if (!path.has_filename()) Refuse(path, "it names no file");
+  // The temporary is made, renamed and removed in this folder, held open: wherever it is moved
+  // meanwhile, nothing is left behind in it.
+  file_io::UniqueFd folder(open(FolderHolding(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) Refuse(path, SystemReason());
+  RecordedTemporary temporary;
+  std::string reason;
+  file_io::UniqueFd fd = temporary.Create(std::move(folder), reason);
+  if (fd.get() < 0) Refuse(path, reason);
   // The new file keeps the permissions of the one it replaces.
   if (exists && S_ISREG(existing.st_mode)) fchmod(fd.get(), existing.st_mode & kPermissionBits);
   std::FILE* file = fdopen(fd.get(), "wb");
-  if (!file) {
-    const std::string reason = SystemReason();
-    unlink(temporary.c_str());
-    Refuse(path, reason);
-  }
+  if (!file) Refuse(path, SystemReason());  // the temporary removes its file as it goes
   fd.Release();
   // From here on the pending replacement removes the file if anything fails.
-  PendingReplacement pending(path, temporary, file);
-  const std::string reason = WriteAndFlush(file, write);
+  PendingReplacement pending(path, std::move(temporary), file);
+  reason = WriteAndFlush(file, write);
   if (!reason.empty()) Refuse(path, reason);
   return pending;
 }

@@ -2,13 +2,17 @@
 // new file of a unique hidden name beside it, made so that no link or existing file is ever
 // written through, which is put on disk and then replaces NAME. An output that is a stream (a
 // named pipe or a character device such as /dev/stdout) is written in place instead, as the
-// user asked; a folder, block device or socket is refused.
+// user asked; a folder, block device or socket is refused. The temporary is made, renamed and
+// removed relative to its folder held open, and recorded in the program's table of temporaries
+// (recorded_temporaries.h) while it exists.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
+
+#include "hosts/common/recorded_temporaries.h"
 
 namespace dotveil {
 
@@ -23,7 +27,7 @@ void WriteFileReplacing(const std::filesystem::path& path,
 class PendingReplacement {
  public:
   PendingReplacement() = default;  // nothing left to do (a stream written in place)
-  PendingReplacement(std::filesystem::path path, std::filesystem::path temporary, std::FILE* file);
+  PendingReplacement(std::filesystem::path path, RecordedTemporary temporary, std::FILE* file);
   PendingReplacement(PendingReplacement&& other) noexcept;
   PendingReplacement& operator=(PendingReplacement&& other) noexcept;
   ~PendingReplacement();
@@ -35,7 +39,7 @@ class PendingReplacement {
   void Abandon();
 
   std::filesystem::path path_;
-  std::filesystem::path temporary_;
+  RecordedTemporary temporary_;
   std::FILE* file_ = nullptr;  // open, flushed, not yet on disk
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "hosts/common/recorded_temporaries.h"
 #include "hosts/common/start_options.h"
 #include "hosts/common/terminal_text.h"
 #include "hosts/headless/headless_driver.h"
@@ -28,6 +29,8 @@ constexpr std::size_t kMaxScriptBytes = kMaxScriptMebibytes << 20;
 
 int main(int argc, char** argv) {
   static_assert(dotveil::kExitBadCommandLine == dotveil::kExitBadScript);
+  // Ended from outside, the driver leaves none of its pictures' temporaries behind.
+  dotveil::RemoveTemporariesOnEndingSignals();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const auto parsed = dotveil::ReadStartOptions(arguments, kSyntax, std::cout, std::cerr);
   if (const int* status = std::get_if<int>(&parsed)) return *status;

@@ -5,11 +5,12 @@
 #include <csignal>
 #include <cstring>
 
+#include "hosts/common/recorded_temporaries.h"
+
 namespace dotveil {
 
 namespace {
 
-constexpr int kEndRequests[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 // The sanitizers report crashes themselves, with more to say; their handlers stay.
 #if !defined(__SANITIZE_ADDRESS__)
 constexpr int kCrashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -20,7 +21,9 @@ const char* crash_prefix = "";
 
 void NoteEndRequest(int signal_number) {
   if (pending_signal != 0) {
-    // Asked twice: the program did not get to its quit path; the default action ends it now.
+    // Asked twice: the program did not get to its quit path; the default action ends it now,
+    // with the files being written under temporary names removed first.
+    RemoveProgramTemporaries();
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
     return;
@@ -58,7 +61,7 @@ void Install(int signal_number, void (*handler)(int), int flags) {
 
 void WatchEndingSignals(const char* program_name) {
   crash_prefix = program_name;
-  for (int signal_number : kEndRequests) Install(signal_number, NoteEndRequest, SA_RESTART);
+  for (int signal_number : kEndingSignals) Install(signal_number, NoteEndRequest, SA_RESTART);
 #if !defined(__SANITIZE_ADDRESS__)
   for (int signal_number : kCrashes) Install(signal_number, ReportCrash, SA_RESETHAND);
 #endif
