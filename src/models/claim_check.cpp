@@ -53,15 +53,26 @@ class Words {
       break;
     }
     if (at_ >= bytes_.size()) return std::nullopt;
-    const std::size_t start = at_;
+    last_start_ = at_;
     while (at_ < bytes_.size() && !IsAsciiSpace(bytes_[at_]) && bytes_[at_] != '#') ++at_;
-    return std::string_view(reinterpret_cast<const char*>(bytes_.data()) + start, at_ - start);
+    return std::string_view(reinterpret_cast<const char*>(bytes_.data()) + last_start_,
+                            at_ - last_start_);
+  }
+  // Skips the rest of the line, its end included.
+  void SkipLine() {
+    while (at_ < bytes_.size() && bytes_[at_] != '\n') ++at_;
+    if (at_ < bytes_.size()) ++at_;
+  }
+  // Skips blank lines and comments up to the next word.
+  void SkipBlank() {
+    if (Next()) at_ = last_start_;
   }
   std::size_t left() const { return bytes_.size() - at_; }
 
  private:
   Bytes bytes_;
   std::size_t at_ = 0;
+  std::size_t last_start_ = 0;
 };
 
 std::optional<std::uint64_t> CountOf(std::optional<std::string_view> word) {
@@ -80,6 +91,28 @@ std::optional<std::uint64_t> CountOf(std::optional<std::string_view> word) {
 constexpr std::uint64_t kOffVertexBytes = 6;
 constexpr std::uint64_t kOffFaceBytes = 2;
 
+// assimp takes a face's vertex number past the last vertex as the last vertex; refused here. The
+// faces start after the vertices' lines, a line each; words after a face's vertex numbers (its
+// colour) are skipped.
+void CheckOffFaces(Words& words, std::uint64_t vertices, std::uint64_t faces) {
+  words.SkipLine();  // the rest of the counts' line: the count of edges
+  for (std::uint64_t v = 0; v < vertices; ++v) {
+    words.SkipBlank();
+    words.SkipLine();
+  }
+  for (std::uint64_t f = 0; f < faces; ++f) {
+    const std::optional<std::uint64_t> corners = CountOf(words.Next());
+    if (!corners) return;  // assimp says what is wrong with the line
+    for (std::uint64_t k = 0; k < *corners; ++k) {
+      const std::optional<std::uint64_t> index = CountOf(words.Next());
+      if (index && *index >= vertices)
+        throw ModelError("a face names vertex " + Decimal(*index) + ", but the file has only " +
+                         Decimal(vertices) + " vertices");
+    }
+    words.SkipLine();
+  }
+}
+
 void CheckOff(Bytes bytes) {
   Words words(bytes);
   const std::optional<std::string_view> magic = words.Next();
@@ -90,6 +123,7 @@ void CheckOff(Bytes bytes) {
   // The last line may go without its newline.
   if (*vertices * kOffVertexBytes + *faces * kOffFaceBytes > words.left() + 1)
     ClaimsTooMuch(Decimal(*vertices) + " vertices and " + Decimal(*faces) + " faces", bytes.size());
+  CheckOffFaces(words, *vertices, *faces);
 }
 
 // A GLB: a 12-byte header with the total length, then chunks of a length, a type and the data.

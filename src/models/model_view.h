@@ -15,13 +15,13 @@
 namespace dotveil {
 
 struct ModelView {
-  std::optional<Up> up;  // nullopt: the axis the model's format calls up
+  std::optional<Up> up = std::nullopt;  // nullopt: the axis the model's format calls up
   double yaw_deg = 0;
   double pitch_deg = 0;
   double roll_deg = 0;
   // A perspective view from where the model's bounding sphere fills this angle; nullopt:
   // orthographic.
-  std::optional<double> fov_deg;
+  std::optional<double> fov_deg = std::nullopt;
   // The share of the depth range the model spans (0 < relief <= 1): its nearest visible point
   // at depth 1, its farthest at 1 - 0.9 relief.
   double relief = 1;
