@@ -149,7 +149,8 @@ TEST(HostileModelsDeathTest, ClaimsOfMillionsAreRefusedInLittleMemory) {
       EXPECT_EXIT(
           {
             testing::LimitAddressSpaceGrowth(64 * testing::kMebibyte);
-            std::_Exit(RefusalOf(folder / c.file_name).empty() ? 1 : 0);
+            // The check's own reason: assimp, short of memory, would end with another.
+            std::_Exit(RefusalOf(folder / c.file_name).find(c.reason) == std::string::npos);
           },
           ::testing::ExitedWithCode(0), "");
     }
