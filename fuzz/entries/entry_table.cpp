@@ -24,6 +24,7 @@ const std::vector<Entry>& Entries() {
       {"stereogram_check", RunStereogramCheck, {}},
       {"headless_script", RunHeadlessScript, {}},
       {"render_command_line", RunRenderCommandLine, {}},
+      {"model_file", RunModelFile, {}},
   };
   return entries;
 }

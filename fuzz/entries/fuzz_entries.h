@@ -53,6 +53,7 @@ Outcome RunPngDepthMap(Bytes input);
 Outcome RunStereogramCheck(Bytes input);
 Outcome RunHeadlessScript(Bytes input);
 Outcome RunRenderCommandLine(Bytes input);
+Outcome RunModelFile(Bytes input);
 
 // The input with the checksum of every whole PNG chunk in it put right.
 std::vector<std::uint8_t> WithPngChecksumsMended(Bytes input);
