@@ -5,17 +5,37 @@
 
 namespace dotveil {
 
-namespace {
+RowScaledDepthField::RowScaledDepthField(int from_width_px, int from_height_px, int width_px,
+                                         int height_px)
+    : columns_(SamplesAlong(from_width_px, width_px)),
+      rows_(SamplesAlong(from_height_px, height_px)),
+      previous_(static_cast<std::size_t>(width_px)),
+      current_(static_cast<std::size_t>(width_px)),
+      scaled_(width_px, height_px) {}
 
-// Where an output pixel samples the field along one axis: the two neighbours and the weight of
-// the second.
-struct Sample {
-  int first = 0;
-  int second = 0;
-  double weight = 0.0;
-};
+void RowScaledDepthField::TakeRow(int y, std::span<const double> row) {
+  std::swap(previous_, current_);
+  for (std::size_t x = 0; x < columns_.size(); ++x) {
+    const Sample& column = columns_[x];
+    current_[x] = row[static_cast<std::size_t>(column.first)] * (1.0 - column.weight) +
+                  row[static_cast<std::size_t>(column.second)] * column.weight;
+  }
+  // Every output row whose lower neighbour this is; its upper one is this row or the one above.
+  for (; next_output_row_ < scaled_.height_px() &&
+         rows_[static_cast<std::size_t>(next_output_row_)].second == y;
+       ++next_output_row_) {
+    const Sample& sample = rows_[static_cast<std::size_t>(next_output_row_)];
+    const std::vector<double>& top = sample.first == y ? current_ : previous_;
+    const std::span<double> out = scaled_.row(next_output_row_);
+    for (std::size_t x = 0; x < out.size(); ++x)
+      out[x] = top[x] * (1.0 - sample.weight) + current_[x] * sample.weight;
+  }
+}
 
-std::vector<Sample> SamplesAlong(int from_size, int to_size) {
+DepthField RowScaledDepthField::Scaled() && { return std::move(scaled_); }
+
+std::vector<RowScaledDepthField::Sample> RowScaledDepthField::SamplesAlong(int from_size,
+                                                                          int to_size) {
   std::vector<Sample> samples(static_cast<std::size_t>(to_size));
   const double scale = static_cast<double>(from_size) / to_size;
   for (int i = 0; i < to_size; ++i) {
@@ -29,25 +49,11 @@ std::vector<Sample> SamplesAlong(int from_size, int to_size) {
   return samples;
 }
 
-}  // namespace
-
 DepthField ScaleDepthField(const DepthField& field, int width_px, int height_px) {
   if (width_px == field.width_px() && height_px == field.height_px()) return field;
-  const std::vector<Sample> columns = SamplesAlong(field.width_px(), width_px);
-  const std::vector<Sample> rows = SamplesAlong(field.height_px(), height_px);
-  DepthField scaled(width_px, height_px);
-  for (int y = 0; y < height_px; ++y) {
-    const Sample& row = rows[static_cast<std::size_t>(y)];
-    for (int x = 0; x < width_px; ++x) {
-      const Sample& column = columns[static_cast<std::size_t>(x)];
-      const double top = field.at(column.first, row.first) * (1.0 - column.weight) +
-                        field.at(column.second, row.first) * column.weight;
-      const double bottom = field.at(column.first, row.second) * (1.0 - column.weight) +
-                           field.at(column.second, row.second) * column.weight;
-      scaled.at(x, y) = top * (1.0 - row.weight) + bottom * row.weight;
-    }
-  }
-  return scaled;
+  RowScaledDepthField scaled(field.width_px(), field.height_px(), width_px, height_px);
+  for (int y = 0; y < field.height_px(); ++y) scaled.TakeRow(y, field.row(y));
+  return std::move(scaled).Scaled();
 }
 
 }  // namespace dotveil

@@ -37,4 +37,34 @@ class DepthField {
 // edges. The same size gives the field unchanged.
 DepthField ScaleDepthField(const DepthField& field, int width_px, int height_px);
 
+// The same scaling done as the field's rows come, top first, so that a field of any size is
+// scaled without being held: each row is interpolated along its width once it comes, and only
+// the last two rows so interpolated are kept. The result is ScaleDepthField's, value for value.
+class RowScaledDepthField {
+ public:
+  RowScaledDepthField(int from_width_px, int from_height_px, int width_px, int height_px);
+
+  // Row y of the field, of its width; rows come in order from the top.
+  void TakeRow(int y, std::span<const double> row);
+  // The scaled field, once every row has come.
+  DepthField Scaled() &&;
+
+ private:
+  // Where an output pixel samples the field along one axis: the two neighbours and the weight
+  // of the second.
+  struct Sample {
+    int first = 0;
+    int second = 0;
+    double weight = 0.0;
+  };
+  static std::vector<Sample> SamplesAlong(int from_size, int to_size);
+
+  std::vector<Sample> columns_;
+  std::vector<Sample> rows_;
+  std::vector<double> previous_;  // the row above, interpolated along the width
+  std::vector<double> current_;
+  int next_output_row_ = 0;
+  DepthField scaled_;
+};
+
 }  // namespace dotveil

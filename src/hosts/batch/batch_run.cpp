@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <new>
 #include <sstream>
 
 #include "hosts/batch/batch_options.h"
@@ -47,6 +48,7 @@ namespace fs = std::filesystem;
 constexpr const char* kProgramName = "dotveil-render";
 constexpr const char* kOutputExtension = ".png";
 constexpr unsigned kThreadsPerTurn = 2;
+constexpr const char* kOutOfMemory = "out of memory";
 
 // Names and texts in messages come from the command line and from files: printed escaped.
 void Report(std::ostream& err, const std::string& message) {
@@ -143,22 +145,26 @@ ClassicDrawing DrawClassicPicture(const std::string& input, const fs::path& outp
   const auto build_pattern = [&screen, &way] {
     way.shared ? screen.BuildPattern(*way.shared) : screen.BuildPattern();
   };
+  // A PCX picture's layout is read from the one descriptor its pixels are read from.
+  std::optional<std::optional<PcxLayout>> pcx_layout;
+  if (KindOfDepthInput(input) == DepthInputKind::PcxPicture) pcx_layout.emplace();
+  std::optional<PcxLayout>* const layout_out = pcx_layout ? &*pcx_layout : nullptr;
   const auto load_with_pattern = [&] {
     if (way.threads == 1) {
       build_pattern();
-      return LoadDepthInput(input);
+      return LoadDepthInput(input, layout_out);
     }
     // The pattern does not depend on the depth: it is built on a thread of its own meanwhile.
     std::future<void> pattern = std::async(std::launch::async, build_pattern);
-    DepthPlanes loaded = LoadDepthInput(input);
+    DepthPlanes loaded = LoadDepthInput(input, layout_out);
     pattern.get();
     return loaded;
   };
   const DepthPlanes planes = load_with_pattern();
   ClassicDrawing drawing{{}, std::nullopt, input};
   // A PCX picture the import does not read as it is: what was found, and what is drawn.
-  if (KindOfDepthInput(input) == DepthInputKind::PcxPicture)
-    if (const std::optional<PcxLayout> layout = ReadPcxLayoutOfFile(input);
+  if (pcx_layout)
+    if (const std::optional<PcxLayout>& layout = *pcx_layout;
         layout && !layout->AsTheImportReadsIt()) {
       for (const std::string& line : DescribePcxLayout(*layout)) Report(err, input + ": " + line);
       if (!layout->LaidOutAsTheImportReadsIt())
@@ -183,18 +189,18 @@ bool DrawClassic(const std::string& input, const fs::path& output, const BatchOp
   return drawing.check->ShapeShows();
 }
 
-// False when --verify finds that the shape will not show.
-bool DrawLinked(const DepthField& field, const PictureSize& size, const fs::path& output,
-                const BatchOptions& options, const LinkedSettings& linked,
+// False when --verify finds that the shape will not show. The field is drawn from; checked is
+// the field at the picture's size, as drawn.
+bool DrawLinked(const DepthField& field, const DepthField& checked, const PictureSize& size,
+                const fs::path& output, const BatchOptions& options, const LinkedSettings& linked,
                 const std::string& input, std::ostream& out) {
   const LinkedPicture picture = RenderLinkedPicture(field, size, linked, options.settings);
   WriteLinkedPicture(picture, output);
   if (!options.verify) return true;
-  // The field as drawn, at the picture's size; the guide band above it is no part of it.
-  const DepthField drawn = ScaleDepthField(field, size.width_px, size.height_px);
+  // The guide band above the picture is no part of it.
   const DepthCheck check =
       CheckLinkedStereogram(ColoursOfLinkedPicture(picture, picture.height_px - size.height_px),
-                            drawn, linked.geometry);
+                            checked, linked.geometry);
   out << ForTerminal(DescribeLinkedCheck(input, check)) << '\n';
   return check.ShapeShows();
 }
@@ -208,19 +214,41 @@ bool DrawLinkedInput(const std::string& input, const fs::path& output,
     turn.Lend([&written] { written.Complete(); });
     return true;
   }
-  const LinkedDepthInput depth = LoadLinkedDepthInput(input);
-  const PictureSize own = depth.has_own_size
-                              ? PictureSize{depth.field.width_px(), depth.field.height_px()}
-                              : PictureSize{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx};
-  return DrawLinked(depth.field, linked.size.value_or(own), output, options, linked, input, out);
+  // The map is scaled as it is read to the size it is drawn at (oversampled) and, to be checked,
+  // to the picture's; a picture that cannot be drawn is refused before the map's rows are read.
+  PictureSize size;
+  const int factor = linked.oversampling;
+  const std::vector<DepthField> fields =
+      LoadScaledDepthFields(input, [&](const PictureSize& own) {
+        size = linked.size.value_or(own);
+        CheckLinkedPictureSize(size, linked);
+        std::vector<PictureSize> sizes{{size.width_px * factor, size.height_px}};
+        if (options.verify && factor != 1) sizes.push_back(size);
+        return sizes;
+      });
+  return DrawLinked(fields.front(), fields.back(), size, output, options, linked, input, out);
 }
 
 bool DrawHiddenText(const fs::path& output, const BatchOptions& options,
                     const LinkedSettings& linked, std::ostream& out) {
   const PictureSize size =
       linked.size.value_or(PictureSize{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx});
-  return DrawLinked(HiddenTextDepth(*options.hidden_text, size, linked.geometry.FarSeparation()),
-                    size, output, options, linked, "--text", out);
+  const DepthField field =
+      HiddenTextDepth(*options.hidden_text, size, linked.geometry.FarSeparation());
+  return DrawLinked(field, field, size, output, options, linked, "--text", out);
+}
+
+// The part of the texture the pictures use: the window of the largest picture's size.
+PictureSize TextureWindowOf(const BatchOptions& options) {
+  const PictureSize fallback{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx};
+  if (options.linked.size) return *options.linked.size;
+  if (options.hidden_text) return fallback;
+  PictureSize window{0, 0};
+  for (const std::string& input : options.depth_inputs) {
+    const PictureSize own = OwnPictureSizeOf(input);
+    window = {std::max(window.width_px, own.width_px), std::max(window.height_px, own.height_px)};
+  }
+  return window;
 }
 
 int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs, std::ostream& out,
@@ -228,9 +256,12 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
   LinkedSettings linked = options.linked;
   if (options.texture) {
     try {
-      linked.texture = ReadTexture(*options.texture);
+      linked.texture = ReadTexture(*options.texture, TextureWindowOf(options));
     } catch (const InputError& failure) {
       Report(err, options.texture->string() + ": " + failure.what());
+      return kExitSomeFailed;
+    } catch (const std::bad_alloc&) {
+      Report(err, options.texture->string() + ": " + kOutOfMemory);
       return kExitSomeFailed;
     }
   }
@@ -301,6 +332,10 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
       // InputError says what is wrong with the input, WriteFramePng what kept the picture.
       Report(err_text, input + ": " + failure.what());
       outcome.failed = true;
+    } catch (const std::bad_alloc&) {
+      // What this input needed; the memory is given back as it unwinds, for the others.
+      Report(err_text, input + ": " + kOutOfMemory);
+      outcome.failed = true;
     }
     outcome.err_text = err_text.str();
     outcome.out_text = out_text.str();
@@ -349,10 +384,12 @@ int RunLinkedCheck(const BatchOptions& options, std::ostream& out, std::ostream&
                                 static_cast<std::ptrdiff_t>(stereogram.Index(0, band)));
     stereogram.height_px -= band;
     reading = depth;
-    const DepthField field = LoadLinkedDepthInput(depth).field;
-    const DepthCheck check = CheckLinkedStereogram(
-        stereogram, ScaleDepthField(field, stereogram.width_px, stereogram.height_px),
-        options.geometry);
+    const PictureSize size{stereogram.width_px, stereogram.height_px};
+    const DepthField field =
+        std::move(LoadScaledDepthFields(depth, [&size](const PictureSize&) {
+                    return std::vector<PictureSize>{size};
+                  }).front());
+    const DepthCheck check = CheckLinkedStereogram(stereogram, field, options.geometry);
     out << ForTerminal(DescribeLinkedCheck(options.stereogram + " against " + depth, check))
         << '\n';
     return check.ShapeShows() ? kExitAllMade : kExitSomeFailed;

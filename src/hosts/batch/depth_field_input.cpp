@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,6 @@ constexpr double kLargestLevel = 255.0;
 
 double Luminance(double red, double green, double blue) {
   return kRedLuminance * red + kGreenLuminance * green + kBlueLuminance * blue;
-}
-
-DepthField FieldOfPng(const PngPicture& map) {
-  DepthField field(map.width_px, map.height_px);
-  const PngDepthRows rows(map);
-  for (int y = 0; y < map.height_px; ++y)
-    rows.Read(map.bytes.data() + static_cast<std::size_t>(y) * map.row_bytes, field.row(y));
-  return field;
 }
 
 // The planes put back together as the classic drawing reads them.
@@ -94,19 +87,105 @@ void PngDepthRows::Read(const std::uint8_t* samples, std::span<double> depths) c
   }
 }
 
-LinkedDepthInput LoadLinkedDepthInput(const std::filesystem::path& path) {
-  switch (KindOfDepthInput(path)) {
-    case DepthInputKind::PngDepthMap:
-      return {FieldOfPng(ReadPngPicture(path)), true};
-    case DepthInputKind::JpegDepthMap:
-      return {FieldOfPng(ReadJpegGreyPicture(path)), true};
-    case DepthInputKind::DataSet:
-    case DepthInputKind::PcxPicture:
-    case DepthInputKind::Unknown:
-      break;
+namespace {
+
+// A map's rows, read and scaled to each of the sizes wanted as they come.
+class ScaledMapRows {
+ public:
+  explicit ScaledMapRows(const FieldSizesFor& sizes_for) : sizes_for_(sizes_for) {}
+
+  PngRowReader Reader() {
+    return {[this](const PngPicture& layout) { Start(layout); },
+            [this](int y, const std::uint8_t* samples) { TakeRow(y, samples); }, kMaxHeldInterlacedBytes};
+  }
+
+  std::vector<DepthField> Fields() && {
+    std::vector<DepthField> fields;
+    for (RowScaledDepthField& scaled : scaled_) fields.push_back(std::move(scaled).Scaled());
+    return fields;
+  }
+
+ private:
+  void Start(const PngPicture& layout) {
+    layout_ = layout;
+    for (const PictureSize& size :
+         sizes_for_(PictureSize{layout.width_px, layout.height_px}))
+      scaled_.emplace_back(layout.width_px, layout.height_px, size.width_px, size.height_px);
+    rows_.emplace(layout_);
+    depths_.resize(static_cast<std::size_t>(layout.width_px));
+  }
+
+  void TakeRow(int y, const std::uint8_t* samples) {
+    rows_->Read(samples, depths_);
+    for (RowScaledDepthField& scaled : scaled_) scaled.TakeRow(y, depths_);
+  }
+
+  const FieldSizesFor& sizes_for_;
+  PngPicture layout_;
+  std::optional<PngDepthRows> rows_;  // reads layout_, once it is known
+  std::vector<double> depths_;
+  std::vector<RowScaledDepthField> scaled_;
+};
+
+// Thrown by a header's reader to stop before the rows.
+struct HeaderRead {
+  PictureSize size;
+};
+
+}  // namespace
+
+std::vector<DepthField> LoadScaledDepthFields(const std::filesystem::path& path,
+                                              const FieldSizesFor& sizes_for) {
+  const DepthInputKind kind = KindOfDepthInput(path);
+  if (kind == DepthInputKind::PngDepthMap || kind == DepthInputKind::JpegDepthMap) {
+    ScaledMapRows map(sizes_for);
+    if (kind == DepthInputKind::PngDepthMap)
+      ReadPngPictureRows(path, map.Reader());
+    else
+      ReadJpegGreyRows(path, map.Reader());
+    return std::move(map).Fields();
   }
   // LoadDepthInput says what the inputs are.
-  return {FieldOfPlanes(LoadDepthInput(path)), false};
+  const DepthField field = FieldOfPlanes(LoadDepthInput(path));
+  std::vector<DepthField> fields;
+  for (const PictureSize& size :
+       sizes_for(PictureSize{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx}))
+    fields.push_back(ScaleDepthField(field, size.width_px, size.height_px));
+  return fields;
+}
+
+LinkedDepthInput LoadLinkedDepthInput(const std::filesystem::path& path) {
+  const DepthInputKind kind = KindOfDepthInput(path);
+  LinkedDepthInput input;
+  input.has_own_size =
+      kind == DepthInputKind::PngDepthMap || kind == DepthInputKind::JpegDepthMap;
+  // A map at its own size; a data set or a picture at the planes' size.
+  const auto own_field = [&](const PictureSize& own) {
+    return std::vector<PictureSize>{input.has_own_size ? own
+                                                       : PictureSize{kPlaneColumns, kPictureRows}};
+  };
+  input.field = std::move(LoadScaledDepthFields(path, own_field).front());
+  return input;
+}
+
+PictureSize OwnPictureSizeOf(const std::filesystem::path& path) {
+  const PictureSize fallback{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx};
+  const DepthInputKind kind = KindOfDepthInput(path);
+  if (kind != DepthInputKind::PngDepthMap && kind != DepthInputKind::JpegDepthMap) return fallback;
+  const PngRowReader header{[](const PngPicture& layout) {
+                              throw HeaderRead{{layout.width_px, layout.height_px}};
+                            },
+                            [](int, const std::uint8_t*) {}};
+  try {
+    if (kind == DepthInputKind::PngDepthMap)
+      ReadPngPictureRows(path, header);
+    else
+      ReadJpegGreyRows(path, header);
+  } catch (const HeaderRead& read) {
+    return read.size;
+  } catch (const InputError&) {
+  }
+  return fallback;
 }
 
 }  // namespace dotveil

@@ -12,8 +12,11 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
+#include <vector>
 
+#include "hosts/batch/linked_render.h"
 #include "hosts/batch/png_picture.h"
 #include "sirds/depth_field.h"
 
@@ -32,6 +35,21 @@ struct LinkedDepthInput {
 
 // Throws InputError with the reason when the input cannot be read.
 LinkedDepthInput LoadLinkedDepthInput(const std::filesystem::path& path);
+
+// The sizes the field of an input is wanted at, given the input's picture size by default (a
+// map's own size, otherwise kDefaultLinkedWidthPx x kDefaultLinkedHeightPx). Called once the
+// map's header is read, before its rows: it may throw to refuse the input.
+using FieldSizesFor = std::function<std::vector<PictureSize>(const PictureSize& own)>;
+
+// The input's field scaled to each of the sizes wanted, in their order, as ScaleDepthField
+// scales it. A PNG or JPEG map is scaled row by row as it is decoded, so it is never held whole:
+// the memory taken is that of the fields made. Throws InputError as LoadLinkedDepthInput does.
+std::vector<DepthField> LoadScaledDepthFields(const std::filesystem::path& path,
+                                              const FieldSizesFor& sizes_for);
+
+// The input's picture size by default, from its header alone; the default size when the header
+// cannot be read (the input fails when it is drawn).
+PictureSize OwnPictureSizeOf(const std::filesystem::path& path);
 
 // The depths of a PNG map's rows, read as above. Made once for the map's layout (every field
 // but the samples; its palette is the map's): a grey map of 8 bits and fewer reads its depths

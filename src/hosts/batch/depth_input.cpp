@@ -52,8 +52,11 @@ DepthPlanes LoadDataSetInput(const std::filesystem::path& path) {
 
 // Shown from where it lies (only the bytes the picture needs are read) and read back off the
 // screen: the picture the import would store, split into the planes as the import splits it.
-DepthPlanes LoadPcxInput(const std::filesystem::path& path) {
+DepthPlanes LoadPcxInput(const std::filesystem::path& path, std::optional<PcxLayout>* layout) {
+  // One open: the layout is read from the descriptor the picture is shown from, so that the
+  // name, which may meanwhile name another file, is followed once.
   file_io::UniqueFd picture = OpenInputFile(path);
+  if (layout) *layout = ReadPcxLayoutOfFile(picture.get());
   BatchHost host;
   // The device never opens a file by name here; its folder is only where it would.
   Device device(host, FolderOf(path));
@@ -80,16 +83,18 @@ DepthInputKind KindOfDepthInput(const std::filesystem::path& path) {
   return DepthInputKind::Unknown;
 }
 
-DepthPlanes LoadDepthInput(const std::filesystem::path& path) {
+DepthPlanes LoadDepthInput(const std::filesystem::path& path,
+                           std::optional<PcxLayout>* pcx_layout) {
   switch (KindOfDepthInput(path)) {
     case DepthInputKind::DataSet:
       return LoadDataSetInput(path);
     case DepthInputKind::PcxPicture:
-      return LoadPcxInput(path);
+      return LoadPcxInput(path, pcx_layout);
     case DepthInputKind::PngDepthMap:
       return PlanesOfPicture(ReadPngDepthMap(path));
     case DepthInputKind::JpegDepthMap:
-      return PlanesOfPicture(DepthPictureOfPng(ReadJpegGreyPicture(path)));
+      return PlanesOfPicture(
+          DepthPictureOfPng(ReadJpegGreyPicture(path, PngSampling{kPlaneColumns, kPictureRows})));
     case DepthInputKind::Unknown:
       break;
   }

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 #include "depth/depth_picture.h"
+#include "hosts/batch/pcx_layout.h"
 
 namespace dotveil {
 
@@ -18,7 +20,9 @@ enum class DepthInputKind { DataSet, PcxPicture, PngDepthMap, JpegDepthMap, Unkn
 
 DepthInputKind KindOfDepthInput(const std::filesystem::path& path);
 
-// Throws InputError with the reason when the input cannot be read.
-DepthPlanes LoadDepthInput(const std::filesystem::path& path);
+// Throws InputError with the reason when the input cannot be read. For a PCX picture, what its
+// header and data hold is put in pcx_layout when one is given (nullopt when it cannot be read).
+DepthPlanes LoadDepthInput(const std::filesystem::path& path,
+                           std::optional<PcxLayout>* pcx_layout = nullptr);
 
 }  // namespace dotveil

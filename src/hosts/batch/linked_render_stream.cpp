@@ -25,13 +25,12 @@ class DrawingWhileRead {
   DrawingWhileRead(const PngPicture& layout, const LinkedSettings& settings,
                    const RenderSettings& pattern)
       : layout_(layout),
-        size_{layout.width_px, layout.height_px},
+        size_(CheckedSize(layout, settings)),
         settings_(settings),
         pattern_(pattern),
         samples_(std::make_unique_for_overwrite<std::uint8_t[]>(
             layout.row_bytes * static_cast<std::size_t>(layout.height_px))),
         decoded_(layout.height_px) {
-    CheckLinkedPictureSize(size_, settings);
     palette_ = ChosenPatternPalette(pattern, settings.seed);
     const std::vector<std::uint8_t> band =
         settings.guides ? GuideBandColours(size_.width_px, settings.geometry.FarSeparation())
@@ -67,6 +66,13 @@ class DrawingWhileRead {
   }
 
  private:
+  // The picture's size, refused before any memory is taken for the map's samples.
+  static PictureSize CheckedSize(const PngPicture& layout, const LinkedSettings& settings) {
+    const PictureSize size{layout.width_px, layout.height_px};
+    CheckLinkedPictureSize(size, settings);
+    return size;
+  }
+
   std::size_t Pixels() const {
     return static_cast<std::size_t>(size_.width_px) * static_cast<std::size_t>(size_.height_px);
   }

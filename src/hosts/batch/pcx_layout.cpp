@@ -1,11 +1,11 @@
 #include "hosts/batch/pcx_layout.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "depth/depth_picture.h"
 #include "depth/pcx_reader.h"
+#include "device/device_error.h"
+#include "device/file_io.h"
 
 namespace dotveil {
 
@@ -66,12 +66,13 @@ std::optional<PcxLayout> ReadPcxLayout(std::span<const std::uint8_t> file) {
   return layout;
 }
 
-std::optional<PcxLayout> ReadPcxLayoutOfFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+std::optional<PcxLayout> ReadPcxLayoutOfFile(int fd) {
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kPcxHeaderBytes) + kMostDecodedBytes);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  try {
+    bytes.resize(file_io::ReadAtOffset(fd, std::as_writable_bytes(std::span(bytes)), 0));
+  } catch (const DeviceError&) {
+    return std::nullopt;
+  }
   return ReadPcxLayout(bytes);
 }
 

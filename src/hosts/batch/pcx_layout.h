@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,8 +34,9 @@ struct PcxLayout {
 
 // nullopt for a file shorter than the 128-byte header.
 std::optional<PcxLayout> ReadPcxLayout(std::span<const std::uint8_t> file);
-// The same for a file on disk; nullopt also when it cannot be read.
-std::optional<PcxLayout> ReadPcxLayoutOfFile(const std::filesystem::path& path);
+// The same for a file open for reading, read from its start where it lies (the descriptor's
+// offset is left as it is); nullopt also when it cannot be read.
+std::optional<PcxLayout> ReadPcxLayoutOfFile(int fd);
 
 // The lines that say what was found and what is drawn, for standard error; none for a picture
 // the import reads as it is.

@@ -4,6 +4,7 @@
 #include "hosts/batch/png_picture.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -110,12 +111,9 @@ class RowSampler {
                   static_cast<png_uint_32>(sampling.height_px) == layout.height),
         scratch_(in_place_ ? 0 : layout.row_bytes) {
     pixel_bytes_ = picture.row_bytes / static_cast<std::size_t>(sampling.width_px);
-    for (int x = 0; x < sampling.width_px; ++x)
-      source_columns_.push_back(static_cast<std::size_t>(
-          static_cast<std::uint64_t>(x) * layout.width / static_cast<std::uint64_t>(sampling.width_px)));
-    for (int y = 0; y < sampling.height_px; ++y) {
-      const auto source_row = static_cast<png_uint_32>(
-          static_cast<std::uint64_t>(y) * layout.height / static_cast<std::uint64_t>(sampling.height_px));
+    source_columns_ = NearestSources(static_cast<int>(layout.width), sampling.width_px);
+    for (const std::size_t row : NearestSources(static_cast<int>(layout.height), sampling.height_px)) {
+      const auto source_row = static_cast<png_uint_32>(row);
       source_rows_.push_back(source_row);
       if (kept_rows_.empty() || kept_rows_.back() != source_row) kept_rows_.push_back(source_row);
     }
@@ -141,7 +139,7 @@ class RowSampler {
 
   static png_bytep BufferFor(void* context, png_uint_32 y) {
     auto& self = *static_cast<RowSampler*>(context);
-    if (self.in_place_) return self.picture_.bytes.data() + y * self.picture_.row_bytes;
+    if (self.in_place_) return self.GridRow(y);
     if (!self.interlaced_) return self.scratch_.data();
     const std::ptrdiff_t kept = self.KeptIndex(y);
     if (kept < 0) return self.scratch_.data();
@@ -177,8 +175,17 @@ class RowSampler {
     if (interlaced_) std::vector<std::uint8_t>().swap(held);
   }
 
+  // Grid row y, the rows above it made as they come: a file that stops short of its header's
+  // claim has taken only the rows it held.
+  std::uint8_t* GridRow(std::size_t y) {
+    std::vector<std::uint8_t>& bytes = picture_.bytes;
+    const std::size_t end = (y + 1) * picture_.row_bytes;
+    if (bytes.size() < end) bytes.resize(end);
+    return bytes.data() + y * picture_.row_bytes;
+  }
+
   void CopySamples(const std::vector<std::uint8_t>& row, std::size_t grid_row) {
-    std::uint8_t* out = picture_.bytes.data() + grid_row * picture_.row_bytes;
+    std::uint8_t* out = GridRow(grid_row);
     if (pixel_bytes_ == 1) {  // grey or palette maps: one byte a pixel, picked out directly
       for (std::size_t x = 0; x < source_columns_.size(); ++x) out[x] = row[source_columns_[x]];
       return;
@@ -223,6 +230,22 @@ void CheckHead(std::FILE* file) {
   std::rewind(file);
 }
 
+// Whether the file is long enough for the compressed rows its header claims (deflate makes at
+// most kMostInflatedBytes bytes of each byte it is given): only then is the picture's memory
+// taken at once rather than row by row as the rows come.
+constexpr std::uintmax_t kMostInflatedBytes = 1032;
+
+bool CouldHoldItsRows(std::FILE* file, const PngLayout& layout) {
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0) return false;
+  const std::uintmax_t stored_row_bytes =
+      (std::uintmax_t{layout.width} * static_cast<std::uintmax_t>(layout.channels) *
+           static_cast<std::uintmax_t>(layout.bit_depth) +
+       7) / 8 + 1;  // and the filter byte
+  return static_cast<std::uintmax_t>(status.st_size) * kMostInflatedBytes >=
+         stored_row_bytes * layout.height;
+}
+
 PngColours ColoursOf(int colour_type) {
   switch (colour_type) {
     case PNG_COLOR_TYPE_PALETTE:
@@ -261,8 +284,9 @@ PngPicture Decode(std::FILE* file, std::optional<PngSampling> sampling,
       PngSampling{static_cast<int>(layout.width), static_cast<int>(layout.height)});
   const std::size_t pixel_bytes = layout.row_bytes / layout.width;
   const std::size_t grid_row_bytes = static_cast<std::size_t>(grid.width_px) * pixel_bytes;
+  const std::size_t most_held = reader ? reader->most_held_bytes : kMaxPngPictureBytes;
   if (grid_row_bytes * static_cast<std::size_t>(grid.height_px) > kMaxPngPictureBytes ||
-      RowSampler::HeldBytes(layout, grid) > kMaxPngPictureBytes)
+      RowSampler::HeldBytes(layout, grid) > most_held)
     throw InputError("the picture is too large (" + std::to_string(layout.width) + " x " +
                      std::to_string(layout.height) + " pixels)");
 
@@ -280,8 +304,8 @@ PngPicture Decode(std::FILE* file, std::optional<PngSampling> sampling,
         {layout.palette[i].red, layout.palette[i].green, layout.palette[i].blue});
   if (reader)
     reader->layout_known(picture);
-  else
-    picture.bytes.resize(grid_row_bytes * static_cast<std::size_t>(grid.height_px));
+  else if (CouldHoldItsRows(file, layout))
+    picture.bytes.reserve(grid_row_bytes * static_cast<std::size_t>(grid.height_px));
   RowSampler sampler(layout, grid, picture, reader);
   if (!ReadRows(state, layout.passes, layout.height, sampler.Target()))
     throw InputError(std::string("cannot read the PNG: ") + state.text.data());
@@ -303,6 +327,16 @@ PngPicture ReadPng(const std::filesystem::path& path, std::optional<PngSampling>
 }
 
 }  // namespace
+
+std::vector<std::size_t> NearestSources(int from, int to) {
+  std::vector<std::size_t> sources;
+  sources.reserve(static_cast<std::size_t>(to));
+  for (int i = 0; i < to; ++i)
+    sources.push_back(static_cast<std::size_t>(static_cast<std::uint64_t>(i) *
+                                               static_cast<std::uint64_t>(from) /
+                                               static_cast<std::uint64_t>(to)));
+  return sources;
+}
 
 PngPicture ReadPngPicture(const std::filesystem::path& path) {
   return ReadPng(path, std::nullopt);

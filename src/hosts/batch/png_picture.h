@@ -48,12 +48,19 @@ struct PngPicture {
 // whole until its last pass).
 inline constexpr std::size_t kMaxPngPictureBytes = std::size_t{256} << 20;
 
+// The most an interlaced picture read row by row for drawing (a linked map, a texture) holds of
+// its rows until its last pass, so that what is drawn, not the file, bounds the memory taken.
+inline constexpr std::size_t kMaxHeldInterlacedBytes = std::size_t{64} << 20;
+
 // Which pixels to keep of a picture of any size: a grid of width x height, whose point (x, y)
 // is the picture's pixel (floor(x w / width), floor(y h / height)) for a picture of w x h.
 struct PngSampling {
   int width_px = 0;
   int height_px = 0;
 };
+
+// The picture's row (or column) of each of a grid's `to` rows, for a picture of `from`.
+std::vector<std::size_t> NearestSources(int from, int to);
 
 // Throws InputError with the reason when the file is missing, empty, not a PNG, has no pixels,
 // is too large or cannot be decoded.
@@ -68,6 +75,9 @@ PngPicture ReadPngPicture(const std::filesystem::path& path, const PngSampling& 
 struct PngRowReader {
   std::function<void(const PngPicture& layout)> layout_known;
   std::function<void(int y, const std::uint8_t* samples)> row_whole;
+  // The most an interlaced picture may hold of its rows until its last pass; a larger one is
+  // refused as too large.
+  std::size_t most_held_bytes = kMaxPngPictureBytes;
 };
 // The whole picture read and handed over row by row, and not kept: the picture returned has no
 // samples. Throws InputError as ReadPngPicture does.

@@ -15,6 +15,16 @@ namespace dotveil {
 // True for a plain name (no folder part) ending in .PCX, .PAL, .RDS, .d1 or .d2 in any case.
 bool IsAddableFileName(std::string_view name);
 
+// The largest file of the kind the name ends in that the page takes, well above any file of that
+// kind the program reads (it reads 128 KB at most of a PCX picture); 0 for a name not addable.
+std::uintmax_t MostAddableBytes(std::string_view name);
+// "" when a file of this name and size may be read and added, else the reason: a file larger
+// than its kind's limit is refused before it is read.
+std::string RefusalBeforeReading(std::string_view name, std::uintmax_t size);
+// Each addable kind and its limit, "PCX 16777216,PAL 1048576,...", for the page, which refuses
+// a larger file before it reads it.
+std::string AddableLimitsTable();
+
 // Writes bytes as folder/name, whole or not at all. Returns "" when the file was added, else
 // the reason, for the page to show.
 std::string AddUserFile(const std::filesystem::path& folder, std::string_view name,

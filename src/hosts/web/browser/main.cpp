@@ -32,6 +32,7 @@ void WaitForAcknowledgement(dotveil::WebHost& host, dotveil::Device& device) {
 int main() {
   try {
     dotveil::WebHost host;
+    dotveil::ShareAddableLimitsWithPage();
     if (!dotveil::MountPageStorage(kWorkingFolder)) {
       std::filesystem::create_directories(kWorkingFolder);
       dotveil::ShowPageStatus("This browser keeps no files for the page: what you save lasts "

@@ -186,6 +186,12 @@ EM_JS(int, page_take_added_file, (char** name, std::uint8_t** bytes, int* size),
   return 1;
 });
 
+// Each addable kind's largest file, "PCX 16777216,...": the page refuses a larger one before
+// it reads it.
+EM_JS(void, page_set_addable_limits, (const char* table), {
+  Module.page.setAddableLimits(UTF8ToString(table));
+});
+
 EM_JS(void, page_persist_files, (), {
   Module.page.persistFiles();
 });
@@ -325,6 +331,8 @@ bool MountPageStorage(const std::filesystem::path& folder) {
 }
 
 void ShowPageStatus(const std::string& text) { page_show_status(text.c_str()); }
+
+void ShareAddableLimitsWithPage() { page_set_addable_limits(AddableLimitsTable().c_str()); }
 
 void ShowProgramEnded(const std::string& text) { page_show_ended(text.c_str()); }
 

@@ -51,6 +51,8 @@ bool MountPageStorage(const std::filesystem::path& folder);
 
 // Shows text in the page's status line (and in the browser's console).
 void ShowPageStatus(const std::string& text);
+// Tells the page the largest file of each kind it may read for the user (see user_files.h).
+void ShareAddableLimitsWithPage();
 
 // The program has ended: the page says so, with text, and keeps the last picture.
 void ShowProgramEnded(const std::string& text);

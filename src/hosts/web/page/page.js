@@ -38,6 +38,16 @@ var Module = (function() {
       return page.keyEvents.length > 0 || page.addedFiles.length > 0 || page.resized;
     },
 
+    // The largest file of each kind (its extension in capitals) read for the user, as the
+    // program gives it; a larger file is refused before it is read.
+    addableLimits: new Map(),
+    setAddableLimits(table) {
+      for (const entry of table.split(',')) {
+        const [extension, bytes] = entry.split(' ');
+        page.addableLimits.set(extension, Number(bytes));
+      }
+    },
+
     wakeProgram() {
       if (page.wake) page.wake();
     },
@@ -116,6 +126,15 @@ var Module = (function() {
   async function addFiles(files) {
     page.filesReading += files.length;
     for (const file of files) {
+      const dot = file.name.lastIndexOf('.');
+      const most = page.addableLimits.get(dot < 0 ? '' : file.name.slice(dot + 1).toUpperCase());
+      if (most !== undefined && file.size > most) {
+        page.showStatus(file.name + ' was not added: it is larger than ' +
+                        Math.floor(most / 1048576) + ' MB, the most a ' +
+                        file.name.slice(dot + 1).toUpperCase() + ' file may be');
+        page.filesReading--;
+        continue;
+      }
       try {
         page.addedFiles.push({name: file.name, bytes: new Uint8Array(await file.arrayBuffer())});
       } catch (error) {
