@@ -20,6 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;  // handed to the system at a time
+// The most bytes that frame a text of the lookahead's length: a field's two quotes and the CR LF
+// after it. The window holds that much more, so that such a field or line is seen with its end.
+constexpr std::size_t kTextFrameBytes = 4;
 constexpr mode_t kNewFileMode = 0666;           // narrowed by the user's umask
 constexpr mode_t kPermissionBits = 07777;
 constexpr int kTemporaryNameAttempts = 100;
@@ -190,7 +193,7 @@ std::size_t ReadAtOffset(int fd, std::span<std::byte> bytes, std::int64_t offset
 }
 
 std::string_view TextWindow::view() {
-  if (!at_end_ && held_.size() - consumed_ < kTextLookaheadBytes) {
+  if (!at_end_ && held_.size() - consumed_ < kTextLookaheadBytes + kTextFrameBytes) {
     held_.erase(0, consumed_);
     consumed_ = 0;
     // Twice the lookahead, so that the next top-up (and its move of what is left) waits until

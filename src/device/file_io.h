@@ -58,10 +58,11 @@ UniqueFd OpenForReading(const std::filesystem::path& folder, const std::filesyst
 std::size_t ReadAtOffset(int fd, std::span<std::byte> bytes, std::int64_t offset);
 
 // A text file read from the front as it is consumed, never whole: view() always holds at least
-// kTextLookaheadBytes (or the rest of the file) and at most about twice that, so a file of any
-// size takes little memory. A caller that reads a field or a line from the front of
-// view() and consumes it sees the same text as from the whole file for every field and line
-// shorter than the lookahead; a longer one comes in pieces of the lookahead's size.
+// kTextLookaheadBytes and the few bytes that end a text of that length (or the rest of the file),
+// and at most about twice that, so a file of any size takes little memory. A caller that reads a
+// field or a line from the front of view() and consumes it sees the same text as from the whole
+// file for every field and line up to the lookahead's length, its line end included; a longer one
+// comes in pieces of the lookahead's size.
 inline constexpr std::size_t kTextLookaheadBytes = std::size_t{1} << 20;
 
 class TextWindow {
