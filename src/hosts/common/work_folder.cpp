@@ -1,8 +1,17 @@
 #include "hosts/common/work_folder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
+
+#include "device/device_error.h"
+#include "device/file_io.h"
 
 namespace dotveil {
 
@@ -12,7 +21,7 @@ namespace {
 
 constexpr const char* kDataFileExtension = ".dat";
 constexpr const char* kSamplesFolder = "samples";
-constexpr const char* kPartialSuffix = ".tmp";
+constexpr std::size_t kCopyChunkBytes = 64 * 1024;
 
 [[noreturn]] void Fail(const std::string& what, const fs::path& path, const std::error_code& error) {
   throw std::runtime_error(what + " " + path.string() + ": " + error.message());
@@ -33,18 +42,46 @@ std::vector<fs::path> FilesIn(const fs::path& folder, const char* extension) {
   return files;
 }
 
-// Copies source to target through a partial file beside target, so that target is either what
-// it was or a whole copy.
+// The bytes of source written to the open file out. An error code for a failure.
+std::error_code CopyInto(const fs::path& source, int out) {
+  const file_io::UniqueFd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (in.get() < 0) return {errno, std::generic_category()};
+  std::vector<std::byte> chunk(kCopyChunkBytes);
+  for (std::int64_t offset = 0;;) {
+    std::size_t got = 0;
+    try {
+      got = file_io::ReadAtOffset(in.get(), chunk, offset);
+    } catch (const DeviceError&) {
+      return {EIO, std::generic_category()};
+    }
+    if (got == 0) return {};
+    for (std::size_t done = 0; done < got;) {
+      const ssize_t written = write(out, chunk.data() + done, got - done);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return {written < 0 ? errno : ENOSPC, std::generic_category()};
+      done += static_cast<std::size_t>(written);
+    }
+    offset += static_cast<std::int64_t>(got);
+  }
+}
+
+// Copies source to target through a new file of a unique hidden name beside it, made so that no
+// link or file of the user's is ever written through, so that target is either what it was or a
+// whole copy.
 void CopyWhole(const fs::path& source, const fs::path& target) {
-  fs::path partial = target;
-  partial += kPartialSuffix;
+  fs::path partial;
+  file_io::UniqueFd out = file_io::CreateUniqueFile(target.parent_path(), partial);
   std::error_code error;
-  fs::copy_file(source, partial, fs::copy_options::overwrite_existing, error);
-  if (!error) fs::rename(partial, target, error);
-  if (!error) return;
-  std::error_code ignored;
-  fs::remove(partial, ignored);
-  Fail("cannot copy " + source.string() + " to", target, error);
+  if (out.get() < 0) {
+    error = {errno, std::generic_category()};
+  } else {
+    error = CopyInto(source, out.get());
+    if (!error && close(out.Release()) != 0) error = {errno, std::generic_category()};
+    if (!error) fs::rename(partial, target, error);
+    std::error_code ignored;
+    if (error) fs::remove(partial, ignored);
+  }
+  if (error) Fail("cannot copy " + source.string() + " to", target, error);
 }
 
 }  // namespace
