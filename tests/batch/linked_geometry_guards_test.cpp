@@ -42,9 +42,10 @@ RgbPicture NoiseTile(int tile_width_px, int tile_height_px) {
 
 struct OversampleCase {
   const char* name;
+  double eye_separation_px;
   int factor;
   double z;
-  int separation_px;  // of the default geometry at z, in picture pixels
+  int separation_px;  // of the geometry at z, in picture pixels
 };
 
 void PrintTo(const OversampleCase& c, std::ostream* os) { *os << c.name; }
@@ -52,10 +53,12 @@ void PrintTo(const OversampleCase& c, std::ostream* os) { *os << c.name; }
 class OversampleTest : public ::testing::TestWithParam<OversampleCase> {};
 
 // A flat field links every pixel to the one a separation to its right: the picture's pixels
-// repeat exactly at that separation, oversampled or not, and at no shorter distance.
+// repeat exactly at that separation, oversampled or not, and not at the N times shorter one of
+// the geometry's eyes taken as drawn pixels apart (a whole number of pixels in every case).
 TEST_P(OversampleTest, RepeatsAtTheSeparationOfTheUnscaledGeometry) {
   const OversampleCase& c = GetParam();
   LinkedSettings settings;
+  settings.geometry = StereoGeometry(c.eye_separation_px, kDefaultDepthOfField, false);
   settings.oversampling = c.factor;
   settings.seed = 5;
   settings.texture = NoiseTile(997, 7);
@@ -72,10 +75,11 @@ TEST_P(OversampleTest, RepeatsAtTheSeparationOfTheUnscaledGeometry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, OversampleTest,
-                         ::testing::Values(OversampleCase{"far_twice", 2, 0.0, 125},
-                                           OversampleCase{"far_three_times", 3, 0.0, 125},
-                                           OversampleCase{"near_twice", 2, 1.0, 100},
-                                           OversampleCase{"near_four_times", 4, 1.0, 100}),
+                         ::testing::Values(OversampleCase{"far_twice", 252, 2, 0.0, 126},
+                                           OversampleCase{"far_three_times", 252, 3, 0.0, 126},
+                                           OversampleCase{"far_five_times", 250, 5, 0.0, 125},
+                                           OversampleCase{"near_twice", 250, 2, 1.0, 100},
+                                           OversampleCase{"near_four_times", 250, 4, 1.0, 100}),
                          [](const ::testing::TestParamInfo<OversampleCase>& param_info) {
                            return std::string(param_info.param.name);
                          });
