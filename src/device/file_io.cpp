@@ -20,13 +20,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;  // handed to the system at a time
-// The most bytes that frame a text of the lookahead's length: a field's two quotes and the CR LF
-// after it. The window holds that much more, so that such a field or line is seen with its end.
-constexpr std::size_t kTextFrameBytes = 4;
 constexpr mode_t kNewFileMode = 0666;           // narrowed by the user's umask
 constexpr mode_t kPermissionBits = 07777;
 constexpr int kTemporaryNameAttempts = 100;
 constexpr int kMostLinkHops = 40;  // as the system itself follows before giving up
+// The most bytes that frame a text of the lookahead's length: a field's two quotes and the CR LF
+// after it. The window holds that much more, so that such a field or line is seen with its end.
+constexpr std::size_t kTextFrameBytes = 4;
 
 [[noreturn]] void Fail(int number) { throw DeviceError(number); }
 

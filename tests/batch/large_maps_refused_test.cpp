@@ -57,8 +57,8 @@ Bytes ClaimingJpeg(std::uint16_t width, std::uint16_t height, bool progressive) 
   unsigned char* jpeg = nullptr;
   unsigned long size = 0;
   const int flags = progressive ? TJFLAG_PROGRESSIVE : 0;
-  const int failed =
-      tjCompress2(encoder, grey.data(), 16, 16, 16, TJPF_GRAY, &jpeg, &size, TJSAMP_GRAY, 90, flags);
+  const int failed = tjCompress2(encoder, grey.data(), 16, 16, 16, TJPF_GRAY, &jpeg, &size,
+                                 TJSAMP_GRAY, 90, flags);
   Bytes bytes = failed ? Bytes() : Bytes(jpeg, jpeg + size);
   tjFree(jpeg);
   tjDestroy(encoder);
@@ -109,11 +109,17 @@ INSTANTIATE_TEST_SUITE_P(
         LargeMapCase{"interlaced_png", "wide.png", ClaimingPng(1000000, 1000, 8),
                      kLinkedAtScreenSize, "the picture is too large (1000000 x 1000 pixels)"},
         // The classic drawing's 200 rows of two million bytes.
-        LargeMapCase{"interlaced_png_classic", "wide.png", ClaimingPng(1000000, 1000, 16), {},
+        LargeMapCase{"interlaced_png_classic",
+                     "wide.png",
+                     ClaimingPng(1000000, 1000, 16),
+                     {},
                      "the picture is too large (1000000 x 1000 pixels)"},
         LargeMapCase{"progressive_jpeg", "big.jpg", ClaimingJpeg(16384, 16385, true),
                      kLinkedAtScreenSize, "the picture is too large (16384 x 16385 pixels)"},
-        LargeMapCase{"progressive_jpeg_classic", "big.jpg", ClaimingJpeg(16384, 16385, true), {},
+        LargeMapCase{"progressive_jpeg_classic",
+                     "big.jpg",
+                     ClaimingJpeg(16384, 16385, true),
+                     {},
                      "the picture is too large (16384 x 16385 pixels)"}),
     [](const ::testing::TestParamInfo<LargeMapCase>& param_info) {
       return std::string(param_info.param.name);

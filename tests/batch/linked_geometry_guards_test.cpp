@@ -139,17 +139,29 @@ TEST_P(FarSeparationWidthTest, APictureMustBeWiderThanTheFarSeparation) {
 INSTANTIATE_TEST_SUITE_P(
     Widths, FarSeparationWidthTest,
     ::testing::Values(
-        WidthCase{"map_as_wide", 125, {}, 1,
+        WidthCase{"map_as_wide",
+                  125,
+                  {},
+                  1,
                   ": the picture is 125 pixels wide, not wider than the far plane's separation of "
                   "125 pixels"},
         WidthCase{"map_one_wider", 126, {}, 0, ""},
-        WidthCase{"map_as_wide_oversampled", 125, {"--oversample", "2"}, 1,
+        WidthCase{"map_as_wide_oversampled",
+                  125,
+                  {"--oversample", "2"},
+                  1,
                   ": the picture is 125 pixels wide, not wider than the far plane's separation of "
                   "125 pixels"},
-        WidthCase{"size_as_wide", 300, {"--size", "125x60"}, 2,
+        WidthCase{"size_as_wide",
+                  300,
+                  {"--size", "125x60"},
+                  2,
                   "--size 125x60 is not wider than the far plane's separation of 125 pixels"},
         WidthCase{"size_one_wider", 300, {"--size", "126x60"}, 0, ""},
-        WidthCase{"map_as_wide_at_other_dpi", 150, {"--dpi", "120"}, 1,
+        WidthCase{"map_as_wide_at_other_dpi",
+                  150,
+                  {"--dpi", "120"},
+                  1,
                   ": the picture is 150 pixels wide, not wider than the far plane's separation of "
                   "150 pixels"}),
     [](const ::testing::TestParamInfo<WidthCase>& param_info) {

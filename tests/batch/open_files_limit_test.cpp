@@ -47,15 +47,14 @@ TEST_P(OpenFilesLimitTest, RaisesTheSoftLimitAndFitsFourFilesAThread) {
       << "1: the soft limit stayed below the hard one; 2: another number of threads";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, OpenFilesLimitTest,
-    ::testing::Values(LimitCase{"raised_then_full", 40, 216, 1000, 50},
-                      LimitCase{"raised_then_all_wanted", 20, 216, 12, 12},
-                      LimitCase{"soft_is_hard", 116, 116, 64, 25},
-                      LimitCase{"room_for_one_only", 18, 18, 8, 1}),
-    [](const ::testing::TestParamInfo<LimitCase>& param_info) {
-      return std::string(param_info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Limits, OpenFilesLimitTest,
+                         ::testing::Values(LimitCase{"raised_then_full", 40, 216, 1000, 50},
+                                           LimitCase{"raised_then_all_wanted", 20, 216, 12, 12},
+                                           LimitCase{"soft_is_hard", 116, 116, 64, 25},
+                                           LimitCase{"room_for_one_only", 18, 18, 8, 1}),
+                         [](const ::testing::TestParamInfo<LimitCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 }  // namespace
 }  // namespace dotveil

@@ -33,9 +33,9 @@ enum class Call { Sync, Close, Rename };
 
 struct Recorded {
   Call call;
-  std::string path;       // the file synced or closed, or the one renamed
-  std::string new_path;   // of a rename
-  long long size = -1;    // of the file then
+  std::string path;         // the file synced or closed, or the one renamed
+  std::string new_path;     // of a rename
+  long long size = -1;      // of the file then
   bool still_open = false;  // of a rename: some descriptor of the process is open on path
 };
 
@@ -156,8 +156,7 @@ extern "C" int rename(const char* old_path, const char* new_path) {
       const std::string old_full = std::filesystem::absolute(old_path, error).string();
       const std::string new_full = std::filesystem::absolute(new_path, error).string();
       if (std::filesystem::path(old_full).parent_path().string() == watch.folder)
-        watch.calls.push_back({Call::Rename, old_full, new_full,
-                               dotveil::testing::SizeOf(old_full),
+        watch.calls.push_back({Call::Rename, old_full, new_full, dotveil::testing::SizeOf(old_full),
                                dotveil::testing::OpenAnywhere(old_full)});
       watch.inside = false;
     }
@@ -175,7 +174,7 @@ extern "C" int openat(int dirfd, const char* path, int flags, ...) {
   }
   if ((flags & O_CREAT) && (flags & O_EXCL)) dotveil::testing::PlantAt(dirfd, path);
   return dotveil::testing::Real<int (*)(int, const char*, int, ...)>("openat")(dirfd, path, flags,
-                                                                              mode);
+                                                                               mode);
 }
 
 namespace dotveil::testing {
@@ -267,8 +266,8 @@ TEST_P(OutputOrderTest, IsWholeSyncedAndClosedBeforeItTakesItsName) {
   ASSERT_LT(synced, renamed) << "the whole file was not synced before it took its name";
   bool closed_after_sync = false;
   for (std::size_t i = synced + 1; i < renamed; ++i)
-    closed_after_sync = closed_after_sync ||
-                        (calls[i].call == Call::Close && calls[i].path == rename_call.path);
+    closed_after_sync =
+        closed_after_sync || (calls[i].call == Call::Close && calls[i].path == rename_call.path);
   EXPECT_TRUE(closed_after_sync) << "the file was not closed between its sync and its rename";
 }
 

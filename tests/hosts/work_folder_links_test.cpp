@@ -42,8 +42,7 @@ class WorkFolderLinksTest : public ::testing::TestWithParam<LinkCase> {
 
 TEST_P(WorkFolderLinksTest, IsNeitherReplacedNorWrittenThrough) {
   const LinkCase& c = GetParam();
-  const fs::path target =
-      c.link == Link::Dangling ? outside_ / "missing" : outside_ / "kept";
+  const fs::path target = c.link == Link::Dangling ? outside_ / "missing" : outside_ / "kept";
   fs::create_symlink(target, work_ / c.at);
   LayOutWorkFolder(work_.path(), data_.path());
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(work_ / c.at)));

@@ -57,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {0.0, 1.0, 0.0, 0.0},
                     4,
                     4,
-                    {0.0, 0.25, 0.75, 1.0, 0.0, 0.1875, 0.5625, 0.75,
-                     0.0, 0.0625, 0.1875, 0.25, 0.0, 0.0, 0.0, 0.0}},
+                    {0.0, 0.25, 0.75, 1.0, 0.0, 0.1875, 0.5625, 0.75, 0.0, 0.0625, 0.1875, 0.25,
+                     0.0, 0.0, 0.0, 0.0}},
         ScalingCase{"same_size", 3, 1, {0.1, 0.7, 0.3}, 3, 1, {0.1, 0.7, 0.3}}),
     [](const ::testing::TestParamInfo<ScalingCase>& param_info) {
       return std::string(param_info.param.name);

@@ -23,7 +23,8 @@ constexpr const char* kDataFileExtension = ".dat";
 constexpr const char* kSamplesFolder = "samples";
 constexpr std::size_t kCopyChunkBytes = 64 * 1024;
 
-[[noreturn]] void Fail(const std::string& what, const fs::path& path, const std::error_code& error) {
+[[noreturn]] void Fail(const std::string& what, const fs::path& path,
+                       const std::error_code& error) {
   throw std::runtime_error(what + " " + path.string() + ": " + error.message());
 }
 
