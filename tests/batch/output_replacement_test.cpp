@@ -1,7 +1,7 @@
 // How an output takes its name, watched through the system calls the program makes: the test
-// puts its own open, fsync, close, fclose and rename in front of the C library's (the program's
-// calls resolve to this executable's first) and records them while a test asks. An output is
-// whole on disk, synced and closed before it is renamed onto its name; and whatever is planted
+// puts its own openat, fsync, close, fclose, rename and renameat in front of the C library's (the
+// program's calls resolve to this executable's first) and records them while a test asks. An output
+// is whole on disk, synced and closed before it is renamed onto its name; and whatever is planted
 // under the name of the temporary file, just before the program makes it, is never written
 // through: the program moves on to another name.
 #include <dlfcn.h>
@@ -146,22 +146,42 @@ extern "C" int fclose(std::FILE* file) {
   return dotveil::testing::Real<int (*)(std::FILE*)>("fclose")(file);
 }
 
+namespace dotveil::testing {
+namespace {
+
+// A path named relative to a descriptor of a folder (AT_FDCWD: the current folder), made whole.
+std::string PathAt(int dirfd, const char* path) {
+  if (path[0] == '/') return path;
+  const std::string folder =
+      dirfd == AT_FDCWD ? fs::current_path().string() : PathOfDescriptor(dirfd);
+  return (fs::path(folder) / path).string();
+}
+
+void RecordRename(const std::string& old_path, const std::string& new_path) {
+  Watch& watch = TheWatch();
+  const std::lock_guard<std::recursive_mutex> hold(watch.lock);
+  if (!watch.recording || watch.inside) return;
+  watch.inside = true;
+  if (fs::path(old_path).parent_path().string() == watch.folder)
+    watch.calls.push_back(
+        {Call::Rename, old_path, new_path, SizeOf(old_path), OpenAnywhere(old_path)});
+  watch.inside = false;
+}
+
+}  // namespace
+}  // namespace dotveil::testing
+
 extern "C" int rename(const char* old_path, const char* new_path) {
-  auto& watch = TheWatch();
-  {
-    const std::lock_guard<std::recursive_mutex> hold(watch.lock);
-    if (watch.recording && !watch.inside) {
-      watch.inside = true;
-      std::error_code error;
-      const std::string old_full = std::filesystem::absolute(old_path, error).string();
-      const std::string new_full = std::filesystem::absolute(new_path, error).string();
-      if (std::filesystem::path(old_full).parent_path().string() == watch.folder)
-        watch.calls.push_back({Call::Rename, old_full, new_full, dotveil::testing::SizeOf(old_full),
-                               dotveil::testing::OpenAnywhere(old_full)});
-      watch.inside = false;
-    }
-  }
+  dotveil::testing::RecordRename(dotveil::testing::PathAt(AT_FDCWD, old_path),
+                                 dotveil::testing::PathAt(AT_FDCWD, new_path));
   return dotveil::testing::Real<int (*)(const char*, const char*)>("rename")(old_path, new_path);
+}
+
+extern "C" int renameat(int old_dirfd, const char* old_path, int new_dirfd, const char* new_path) {
+  dotveil::testing::RecordRename(dotveil::testing::PathAt(old_dirfd, old_path),
+                                 dotveil::testing::PathAt(new_dirfd, new_path));
+  return dotveil::testing::Real<int (*)(int, const char*, int, const char*)>("renameat")(
+      old_dirfd, old_path, new_dirfd, new_path);
 }
 
 extern "C" int openat(int dirfd, const char* path, int flags, ...) {
