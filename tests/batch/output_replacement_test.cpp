@@ -192,7 +192,7 @@ extern "C" int openat(int dirfd, const char* path, int flags, ...) {
     mode = static_cast<mode_t>(va_arg(arguments, int));
     va_end(arguments);
   }
-  if ((flags & O_CREAT) && (flags & O_EXCL)) dotveil::testing::PlantAt(dirfd, path);
+  if (flags & O_CREAT) dotveil::testing::PlantAt(dirfd, path);
   return dotveil::testing::Real<int (*)(int, const char*, int, ...)>("openat")(dirfd, path, flags,
                                                                                mode);
 }
@@ -308,14 +308,14 @@ TEST_P(PlantedTemporaryNameTest, IsNeverWrittenThrough) {
     Watching watching(folder, outside, {Plant::LinkToAFile, Plant::DanglingLink, Plant::UsersFile});
     GetParam().write(folder);
   }
-  const std::vector<std::string> planted = TheWatch().planted;
-  ASSERT_EQ(planted.size(), 3u) << "the program made no file of a new name to plant at";
   if (std::string(GetParam().name) != "render_linked") {  // a linked picture's seed is random
     EXPECT_EQ(folder.Read("out.png"), expected.Read("out.png"));
   }
   EXPECT_EQ(outside.Read("victim"), std::vector<std::uint8_t>({'k', 'e', 'p', 't', ' ', 'a', 's',
                                                                ' ', 'i', 't', ' ', 'i', 's'}));
   EXPECT_FALSE(outside.Exists("made"));
+  const std::vector<std::string> planted = TheWatch().planted;
+  ASSERT_EQ(planted.size(), 3u) << "the program made no file of a new name to plant at";
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / planted[0])));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / planted[1])));
   const std::vector<std::uint8_t> users = folder.Read(planted[2]);
