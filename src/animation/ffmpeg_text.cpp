@@ -3,7 +3,10 @@
 extern "C" {
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
+
+#include <mutex>
 
 namespace dotveil {
 
@@ -13,6 +16,11 @@ namespace {
 constexpr char kFileProtocolOnly[] = "file";
 
 }  // namespace
+
+void QuietFfmpeg() {
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
 
 std::string FfmpegReason(int error) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};

@@ -9,6 +9,10 @@ struct AVDictionary;
 
 namespace dotveil {
 
+// Silences FFmpeg's own messages for the rest of the process: its failures reach the user as
+// the one line of an AnimationError, which carries FFmpeg's reason.
+void QuietFfmpeg();
+
 // The reason FFmpeg gives for an error number.
 std::string FfmpegReason(int error);
 

@@ -12,6 +12,7 @@ extern "C" {
 namespace dotveil {
 
 VideoReader::VideoReader(const std::filesystem::path& path) : path_(path) {
+  QuietFfmpeg();
   FfmpegOptions options;
   int status =
       avformat_open_input(&container_, FfmpegFileUrl(path.string()).c_str(), nullptr, options.get());

@@ -53,6 +53,7 @@ VideoEncoding VideoEncodingFor(AnimationFormat format, bool share) {
 
 VideoSink::VideoSink(std::filesystem::path write_to, VideoEncoding encoding, int fps)
     : write_to_(std::move(write_to)), encoding_(std::move(encoding)), fps_(fps) {
+  QuietFfmpeg();
   // What is missing is said before any frame is drawn.
   if (!av_guess_format(encoding_.muxer.c_str(), nullptr, nullptr))
     throw AnimationError("cannot write " + write_to_.string() + ": FFmpeg here has no " +
@@ -127,13 +128,18 @@ void VideoSink::Open(int width_px, int height_px) {
   stream_->avg_frame_rate = encoder_->framerate;
   stream_->r_frame_rate = encoder_->framerate;
 
+  // The muxer opens the file again by this name to move its index to the front.
+  const std::string url = FfmpegFileUrl(write_to_.string());
+  container_->url = av_strdup(url.c_str());
+  if (!container_->url) Fail("out of memory", 0);
   FfmpegOptions file_options;
-  status = avio_open2(&container_->pb, FfmpegFileUrl(write_to_.string()).c_str(), AVIO_FLAG_WRITE,
-                      nullptr, file_options.get());
+  status = avio_open2(&container_->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, file_options.get());
   if (status < 0) Fail("the file cannot be made", status);
   FfmpegOptions muxer_options(encoding_.muxer_options);
   status = avformat_write_header(container_, muxer_options.get());
   if (status < 0) Fail("FFmpeg could not begin the " + encoding_.muxer + " file", status);
+  if (const std::string unused = muxer_options.Unused(); !unused.empty())
+    Fail("the " + encoding_.muxer + " muxer does not take " + unused, 0);
 
   frame_->format = pixel_format;
   frame_->width = width_px;

@@ -1,6 +1,8 @@
 // Frames as an animated WebP: lossless, looping for ever, each frame shown for 1/fps on
 // average in whole milliseconds. libwebp's animation encoder keeps the previous frame and the
-// encoded file in memory until it is written.
+// encoded file in memory until it is written. A frame equal to the one before is stored by
+// libwebp as a longer showing of that one: the animation shows the same pictures at the same
+// times, but a decoder counts one frame fewer.
 #pragma once
 
 #include <filesystem>
