@@ -31,8 +31,7 @@ void ColourChainsCalmly(std::span<const int> partner, std::span<const Pixel> pre
     std::size_t best_place = 0;
     for (std::size_t run = 0; run < scratch.keys.size();) {
       std::size_t end = run;
-      while (end < scratch.keys.size() && scratch.keys[end].first == scratch.keys[run].first)
-        ++end;
+      while (end < scratch.keys.size() && scratch.keys[end].first == scratch.keys[run].first) ++end;
       const std::size_t count = end - run;
       const std::size_t place = scratch.keys[end - 1].second;  // the run's rightmost pixel
       if (count > best_count || (count == best_count && place > best_place)) {
@@ -47,8 +46,7 @@ void ColourChainsCalmly(std::span<const int> partner, std::span<const Pixel> pre
 }
 
 template void ColourChainsCalmly<std::uint8_t>(std::span<const int>, std::span<const std::uint8_t>,
-                                               std::span<std::uint8_t>,
-                                               CalmDotsScratch&);
+                                               std::span<std::uint8_t>, CalmDotsScratch&);
 template void ColourChainsCalmly<Rgb8>(std::span<const int>, std::span<const Rgb8>, std::span<Rgb8>,
                                        CalmDotsScratch&);
 

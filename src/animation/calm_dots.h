@@ -41,8 +41,7 @@ void ColourChainsCalmly(std::span<const int> partner, std::span<const Pixel> pre
 
 extern template void ColourChainsCalmly<std::uint8_t>(std::span<const int>,
                                                       std::span<const std::uint8_t>,
-                                                      std::span<std::uint8_t>,
-                                                      CalmDotsScratch&);
+                                                      std::span<std::uint8_t>, CalmDotsScratch&);
 extern template void ColourChainsCalmly<Rgb8>(std::span<const int>, std::span<const Rgb8>,
                                               std::span<Rgb8>, CalmDotsScratch&);
 

@@ -31,7 +31,8 @@ std::string FfmpegReason(int error) {
 std::string FfmpegFileUrl(const std::string& path) { return "file:" + path; }
 
 FfmpegOptions::FfmpegOptions(const std::vector<std::pair<std::string, std::string>>& options) {
-  for (const auto& [name, value] : options) av_dict_set(&dictionary_, name.c_str(), value.c_str(), 0);
+  for (const auto& [name, value] : options)
+    av_dict_set(&dictionary_, name.c_str(), value.c_str(), 0);
   av_dict_set(&dictionary_, "protocol_whitelist", kFileProtocolOnly, 0);
 }
 

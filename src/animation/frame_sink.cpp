@@ -41,8 +41,8 @@ AnimationFormat AnimationFormatFor(const std::filesystem::path& output) {
     known += known.empty() ? "" : ", ";
     known += named.extension;
   }
-  throw AnimationError("cannot write " + output.string() +
-                       ": an animation's name ends in one of " + known);
+  throw AnimationError("cannot write " + output.string() + ": an animation's name ends in one of " +
+                       known);
 }
 
 void FrameSink::Add(const RgbFrame& frame) {

@@ -84,7 +84,8 @@ void GifSink::PutRect(const RgbFrame& frame, const PixelRect& rect) {
   std::vector<GifColorType> colours;
   std::unordered_map<std::uint32_t, GifPixelType> index_of;
   std::vector<GifPixelType> indices;
-  indices.reserve(static_cast<std::size_t>(rect.width_px) * static_cast<std::size_t>(rect.height_px));
+  indices.reserve(static_cast<std::size_t>(rect.width_px) *
+                  static_cast<std::size_t>(rect.height_px));
   for (int y = rect.top; y < rect.top + rect.height_px; ++y)
     for (int x = rect.left; x < rect.left + rect.width_px; ++x) {
       const Rgb8 pixel = frame.at(x, y);
@@ -102,8 +103,8 @@ void GifSink::PutRect(const RgbFrame& frame, const PixelRect& rect) {
   GifFreeMapObject(map);
   Check(described);
   for (int row = 0; row < rect.height_px; ++row)
-    Check(EGifPutLine(gif_, &indices[static_cast<std::size_t>(row * rect.width_px)],
-                      rect.width_px));
+    Check(
+        EGifPutLine(gif_, &indices[static_cast<std::size_t>(row * rect.width_px)], rect.width_px));
 }
 
 void GifSink::Close(int) {

@@ -19,8 +19,8 @@ constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
 // Numbers without the locale's separators.
 std::string Fixed(double value, int decimals) {
   char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed,
-                                    decimals);
+  const auto result =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
   return result.ec == std::errc() ? std::string(text, result.ptr) : std::string("?");
 }
 
@@ -48,7 +48,8 @@ std::string ProgressLine(int done, int total, double elapsed_s, int width) {
   const int filled = static_cast<int>(static_cast<long long>(bar) * done / total);
   std::string line = "[" + std::string(static_cast<std::size_t>(filled), '#') +
                      std::string(static_cast<std::size_t>(bar - filled), '.') + "]" + numbers;
-  if (static_cast<int>(line.size()) > width) line.resize(static_cast<std::size_t>(std::max(width, 0)));
+  if (static_cast<int>(line.size()) > width)
+    line.resize(static_cast<std::size_t>(std::max(width, 0)));
   return line;
 }
 

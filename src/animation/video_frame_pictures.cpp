@@ -29,11 +29,11 @@ constexpr int kLimitedSpan = 219;
 AVPixelFormat FormatOf(const AVFrame& frame) { return static_cast<AVPixelFormat>(frame.format); }
 
 std::unique_ptr<SwsContext, void (*)(SwsContext*)> ConverterTo(const AVFrame& frame,
-                                                                AVPixelFormat to) {
-  return {sws_getContext(frame.width, frame.height, FormatOf(frame), frame.width, frame.height, to,
-                         SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr,
-                         nullptr),
-          &sws_freeContext};
+                                                               AVPixelFormat to) {
+  return {
+      sws_getContext(frame.width, frame.height, FormatOf(frame), frame.width, frame.height, to,
+                     SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr),
+      &sws_freeContext};
 }
 
 // The samples of component c of row y.
@@ -51,11 +51,11 @@ RgbFrame RgbOfFrame(const AVFrame& frame) {
   const auto converter = ConverterTo(frame, AV_PIX_FMT_RGB24);
   if (!converter) throw AnimationError("FFmpeg cannot convert a frame to RGB");
   // Frames that do not say otherwise are BT.601, as FFmpeg takes them.
-  const int colour_space = frame.colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT
-                                                                     : frame.colorspace;
+  const int colour_space =
+      frame.colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : frame.colorspace;
   sws_setColorspaceDetails(converter.get(), sws_getCoefficients(colour_space),
-                           frame.color_range == AVCOL_RANGE_JPEG, sws_getCoefficients(SWS_CS_DEFAULT),
-                           1, 0, 1 << 16, 1 << 16);
+                           frame.color_range == AVCOL_RANGE_JPEG,
+                           sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
   std::uint8_t* target[1] = {reinterpret_cast<std::uint8_t*>(picture.values.data())};
   const int target_stride[1] = {frame.width * 3};
   sws_scale(converter.get(), frame.data, frame.linesize, 0, frame.height, target, target_stride);
@@ -73,8 +73,9 @@ DepthField DepthOfFrame(const AVFrame& frame) {
     for (int y = 0; y < frame.height; ++y)
       for (int x = 0; x < frame.width; ++x) {
         const Rgb8 c = colours.at(x, y);
-        const int luma = (kLumaRed * c.red + kLumaGreen * c.green + kLumaBlue * c.blue +
-                          kLumaWeights / 2) / kLumaWeights;
+        const int luma =
+            (kLumaRed * c.red + kLumaGreen * c.green + kLumaBlue * c.blue + kLumaWeights / 2) /
+            kLumaWeights;
         depth.at(x, y) = luma / 255.0;
       }
     return depth;

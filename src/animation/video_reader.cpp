@@ -14,8 +14,8 @@ namespace dotveil {
 VideoReader::VideoReader(const std::filesystem::path& path) : path_(path) {
   QuietFfmpeg();
   FfmpegOptions options;
-  int status =
-      avformat_open_input(&container_, FfmpegFileUrl(path.string()).c_str(), nullptr, options.get());
+  int status = avformat_open_input(&container_, FfmpegFileUrl(path.string()).c_str(), nullptr,
+                                   options.get());
   if (status < 0) Fail("not a video FFmpeg reads", status);
   status = avformat_find_stream_info(container_, nullptr);
   if (status < 0) Fail("FFmpeg finds no streams in it", status);

@@ -31,15 +31,17 @@ bool IsRgb(AVPixelFormat format) { return (Descriptor(format).flags & AV_PIX_FMT
 
 VideoEncoding VideoEncodingFor(AnimationFormat format, bool share) {
   const bool webm = format == AnimationFormat::kWebm;
-  const std::string muxer = webm                                ? "webm"
-                            : format == AnimationFormat::kMp4 ? "mp4"
-                                                                : "matroska";
+  const std::string muxer = webm ? "webm" : format == AnimationFormat::kMp4 ? "mp4" : "matroska";
   if (webm && share)
-    return {muxer, "libvpx-vp9", "yuv420p",
+    return {muxer,
+            "libvpx-vp9",
+            "yuv420p",
             {{"crf", kVp9ShareQuality}, {"b", "0"}, {"cpu-used", kVp9Speed}, {"row-mt", "1"}},
             {}};
   if (webm)
-    return {muxer, "libvpx-vp9", "gbrp",
+    return {muxer,
+            "libvpx-vp9",
+            "gbrp",
             {{"lossless", "1"}, {"cpu-used", kVp9Speed}, {"row-mt", "1"}},
             {}};
   // A site can start an .mp4 before it has the whole of it.
@@ -88,8 +90,8 @@ void VideoSink::Open(int width_px, int height_px) {
              std::to_string(width_px) + " x " + std::to_string(height_px),
          0);
 
-  int status = avformat_alloc_output_context2(&container_, nullptr, encoding_.muxer.c_str(),
-                                              nullptr);
+  int status =
+      avformat_alloc_output_context2(&container_, nullptr, encoding_.muxer.c_str(), nullptr);
   if (status < 0) Fail("FFmpeg could not start the " + encoding_.muxer + " file", status);
   const AVCodec* codec = avcodec_find_encoder_by_name(encoding_.encoder.c_str());
   encoder_ = avcodec_alloc_context3(codec);
@@ -148,9 +150,9 @@ void VideoSink::Open(int width_px, int height_px) {
   if (status < 0) Fail("out of memory", status);
   // Same size, so no scaling: only the conversion of the colours to the encoder's layout, exact
   // between the RGB layouts.
-  converter_ = sws_getContext(width_px, height_px, AV_PIX_FMT_RGB24, width_px, height_px,
-                              pixel_format, SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
-                              nullptr, nullptr, nullptr);
+  converter_ =
+      sws_getContext(width_px, height_px, AV_PIX_FMT_RGB24, width_px, height_px, pixel_format,
+                     SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
   if (!converter_) Fail("FFmpeg cannot convert RGB to " + encoding_.pixel_format, 0);
   if (!IsRgb(pixel_format))
     sws_setColorspaceDetails(converter_, sws_getCoefficients(SWS_CS_DEFAULT), 1,
@@ -163,8 +165,7 @@ void VideoSink::Write(const RgbFrame& frame, int frame_number) {
   if (status < 0) Fail("out of memory", status);
   const std::uint8_t* source[1] = {reinterpret_cast<const std::uint8_t*>(frame.values.data())};
   const int source_stride[1] = {frame.width_px * 3};
-  sws_scale(converter_, source, source_stride, 0, frame.height_px, frame_->data,
-            frame_->linesize);
+  sws_scale(converter_, source, source_stride, 0, frame.height_px, frame_->data, frame_->linesize);
   frame_->pts = frame_number;
   Encode(frame_);
 }

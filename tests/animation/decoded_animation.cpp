@@ -73,8 +73,8 @@ DecodedAnimation DecodeGif(const std::filesystem::path& path) {
       if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
           std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0 && e + 1 < image.ExtensionBlockCount) {
         const ExtensionBlock& loop = image.ExtensionBlocks[e + 1];
-        decoded.loops_for_ever = loop.ByteCount == 3 && loop.Bytes[0] == 1 &&
-                                 loop.Bytes[1] == 0 && loop.Bytes[2] == 0;
+        decoded.loops_for_ever =
+            loop.ByteCount == 3 && loop.Bytes[0] == 1 && loop.Bytes[1] == 0 && loop.Bytes[2] == 0;
       }
     }
     GraphicsControlBlock control{};

@@ -13,12 +13,12 @@
 namespace dotveil::testing {
 
 struct DecodedAnimation {
-  std::vector<RgbFrame> frames;      // as shown, whole
-  std::vector<int> durations;        // per frame, in the format's clock (WebP ms, GIF cs)
-  std::vector<PixelRect> rects;      // GIF: the rectangle each frame stores
-  bool loops_for_ever = false;       // WebP, GIF
-  FrameRate rate;                    // videos
-  std::string pixel_format;          // videos
+  std::vector<RgbFrame> frames;  // as shown, whole
+  std::vector<int> durations;    // per frame, in the format's clock (WebP ms, GIF cs)
+  std::vector<PixelRect> rects;  // GIF: the rectangle each frame stores
+  bool loops_for_ever = false;   // WebP, GIF
+  FrameRate rate;                // videos
+  std::string pixel_format;      // videos
 };
 
 DecodedAnimation DecodeWebp(const std::filesystem::path& path);

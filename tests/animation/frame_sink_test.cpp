@@ -183,12 +183,20 @@ TEST(FrameSinkTest, WhatCannotBeWrittenEndsWithOneClearMessage) {
          sink.Add(frame);
        },
        "does not take no-such-option"},
-      {"no frame a second", [&] { MakeFrameSink(AnimationFormat::kWebp, path, {0, false}); },
+      {"no frame a second",
+       [&] {
+         MakeFrameSink(AnimationFormat::kWebp, path, {0, false});
+       },
        "at least 1 frame a second"},
-      {"too fast for a GIF", [&] { MakeFrameSink(AnimationFormat::kGif, path, {60, false}); },
+      {"too fast for a GIF",
+       [&] {
+         MakeFrameSink(AnimationFormat::kGif, path, {60, false});
+       },
        "a GIF shows at most 50 frames a second"},
       {"no frames",
-       [&] { MakeFrameSink(AnimationFormat::kWebp, path, {kFps, false})->Finish(); },
+       [&] {
+         MakeFrameSink(AnimationFormat::kWebp, path, {kFps, false})->Finish();
+       },
        "needs at least one frame"},
       {"frames of two sizes",
        [&] {
@@ -198,10 +206,14 @@ TEST(FrameSinkTest, WhatCannotBeWrittenEndsWithOneClearMessage) {
        },
        "frame 2 is 48 x 34 pixels, the first 48 x 32"},
       {"odd size for sharing",
-       [&] { MakeFrameSink(AnimationFormat::kMp4, path, {kFps, true})->Add(odd_size); },
+       [&] {
+         MakeFrameSink(AnimationFormat::kMp4, path, {kFps, true})->Add(odd_size);
+       },
        "yuv420p needs an even width and height, not 49 x 32"},
       {"folder that is not there",
-       [&] { MakeFrameSink(AnimationFormat::kGif, folder / "none" / "out", {kFps, false}); },
+       [&] {
+         MakeFrameSink(AnimationFormat::kGif, folder / "none" / "out", {kFps, false});
+       },
        "cannot write"},
   };
   for (const Case& c : cases) {
