@@ -14,7 +14,8 @@ if [ "${1:-}" = "--web" ]; then
 fi
 
 scripts/install-deps.sh cmake g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev \
-  libbenchmark-dev libturbojpeg0-dev libjpeg62-turbo-dev libdeflate-dev libassimp-dev console-setup-linux
+  libbenchmark-dev libturbojpeg0-dev libjpeg62-turbo-dev libdeflate-dev libassimp-dev console-setup-linux \
+  libwebp-dev libgif-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release
 # Only what a user runs: the programs and their data files (./test.sh builds the tests).

@@ -10,7 +10,8 @@ cd "$root"
 out="$(realpath -m "${1:-build/web}")"
 
 scripts/install-deps.sh cmake g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev \
-  libbenchmark-dev libdeflate-dev libassimp-dev console-setup-linux emscripten
+  libbenchmark-dev libdeflate-dev libassimp-dev console-setup-linux emscripten \
+  libwebp-dev libgif-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
 
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDOTVEIL_BUILD_WEB=ON >/dev/null
 cmake --build build/release -j"${DOTVEIL_BUILD_JOBS:-$(nproc)}" --target dotveil_web
