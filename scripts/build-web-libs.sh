@@ -237,11 +237,12 @@ build_libpng() {
 }
 
 build_libjpeg-turbo() {
-  # No SIMD: its code is x86 and Arm assembly. The sizes of size_t and unsigned long on wasm32
+  # No SIMD: its code is x86 and Arm assembly. Its own install rules take a relative library
+  # folder as relative to the working folder, so it is given in full. The sizes of size_t and unsigned long on wasm32
   # are given, as CMake's probe of them runs wrongly under emscripten.
   cmake_build "$1" "$2" -DHAVE_SIZE_T=TRUE -DSIZE_T=4 -DHAVE_UNSIGNED_LONG=TRUE -DUNSIGNED_LONG=4 \
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DREQUIRE_SIMD=OFF \
-    -DWITH_TURBOJPEG=ON -DWITH_JAVA=OFF
+    -DWITH_TURBOJPEG=ON -DWITH_JAVA=OFF "-DCMAKE_INSTALL_LIBDIR=$prefix/lib"
 }
 
 build_libdeflate() {
@@ -270,6 +271,8 @@ prepare_assimp() {
 }
 
 build_assimp() {
+  # With exceptions on: its importers report a bad file by throwing inside the library, which
+  # must come back as an error rather than end the page.
   local src="$1" bin="$2" importer importers=(OBJ STL PLY GLTF 3MF OFF) options=()
   for importer in "${importers[@]}"; do options+=("-DASSIMP_BUILD_${importer}_IMPORTER=ON"); done
   cmake_build "$src" "$bin" -DASSIMP_BUILD_ALL_IMPORTERS_BY_DEFAULT=OFF "${options[@]}" \
@@ -277,7 +280,7 @@ build_assimp() {
     -DASSIMP_BUILD_ASSIMP_TOOLS=OFF -DASSIMP_BUILD_TESTS=OFF -DASSIMP_BUILD_SAMPLES=OFF \
     -DASSIMP_BUILD_ZLIB=OFF -DASSIMP_BUILD_DRACO=OFF -DASSIMP_WARNINGS_AS_ERRORS=OFF \
     -DASSIMP_INJECT_DEBUG_POSTFIX=OFF -DASSIMP_IGNORE_GIT_HASH=ON -DASSIMP_INSTALL_PDB=OFF \
-    "-DCMAKE_CXX_FLAGS=-I$prefix/include/utf8cpp" "-DZLIB_ROOT=$prefix"
+    "-DCMAKE_CXX_FLAGS=-fexceptions -I$prefix/include/utf8cpp" "-DZLIB_ROOT=$prefix"
 }
 
 emcc_version="$(emcc --version 2>/dev/null | head -n 1)"
@@ -285,12 +288,16 @@ rebuilt=0
 for entry in "${libraries[@]}"; do
   read -r name package dev <<<"$entry"
   version="$(fetch_source "$name" "$package" "$dev")" || exit 1
+  native="$(sed -n 's/^native=//p' "$sources/$name/version")"
+  shown="$version"
+  [ -n "$native" ] && [ "$native" != "$version" ] &&
+    shown="$version (the native $native could not be fetched)"
   # A library is built again when its source, its recipe or the compiler changes, and so is
   # everything built after it.
   recipe="$(printf '%s\n%s\n%s\n' "$version" "$emcc_version" "$(declare -f "build_$name")" |
     sha256sum | cut -d' ' -f1)"
   if [ "$rebuilt" = 0 ] && [ "$(cat "$stamps/$name" 2>/dev/null)" = "$recipe" ]; then
-    echo "build-web-libs.sh: $name $version: already there"
+    echo "build-web-libs.sh: $name $shown: already there"
     continue
   fi
   rebuilt=1
@@ -300,5 +307,5 @@ for entry in "${libraries[@]}"; do
     fail "$name failed to build (log: $log)"
   fi
   echo "$recipe" >"$stamps/$name"
-  echo "build-web-libs.sh: $name $version: built"
+  echo "build-web-libs.sh: $name $shown: built"
 done
