@@ -1,6 +1,6 @@
 // The web page's C libraries, as emscripten built them, at work under Node: libpng writes and reads
 // back a small picture, libdeflate's zlib stream is read by zlib, libjpeg-turbo's TurboJPEG codes
-// and decodes a small gradient, and assimp loads a tiny OBJ and refuses a broken PLY without
+// and decodes a small gradient, and assimp loads a tiny OBJ and refuses a broken one without
 // ending the program. Prints one line per check; the exit status is 1 when any check failed.
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -9,8 +9,8 @@
 #include <turbojpeg.h>
 #include <zlib.h>
 
-#include <assimp/Importer.hpp>
 #include <algorithm>
+#include <assimp/Importer.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -69,7 +69,8 @@ void CheckDeflate() {
   libdeflate_free_compressor(compressor);
   std::vector<unsigned char> back(data.size());
   uLongf back_size = back.size();
-  const bool ok = written > 0 && uncompress(back.data(), &back_size, stream.data(), written) == Z_OK;
+  const bool ok =
+      written > 0 && uncompress(back.data(), &back_size, stream.data(), written) == Z_OK;
   Report(ok && back_size == data.size() && back == data, "zlib reads libdeflate's stream");
 }
 
@@ -111,15 +112,14 @@ void CheckModels() {
   }
   Report(ok && high == aiVector3D(1, 2, 3), "assimp loads an OBJ");
 
-  // A vertex list cut short: the importer throws inside the library and must return no scene.
-  const std::string ply =
-      "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
-      "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"
-      "0 0 0\n1 0\n";
+  // A face naming a corner that is not there: the importer throws inside the library, which
+  // must come back as no scene and an error, not end the program.
+  const std::string broken_obj = "v 1 2 3\nf 1 2 7\n";
   Assimp::Importer refusing;
-  const aiScene* broken = refusing.ReadFileFromMemory(ply.data(), ply.size(), 0, "ply");
+  const aiScene* broken =
+      refusing.ReadFileFromMemory(broken_obj.data(), broken_obj.size(), 0, "obj");
   Report(broken == nullptr && !std::string(refusing.GetErrorString()).empty(),
-         "assimp refuses a broken PLY with an error");
+         "assimp refuses an OBJ whose face names a missing corner");
 }
 
 }  // namespace
