@@ -26,8 +26,14 @@ add_custom_target(dotveil_web_data
   DEPENDS dotveil_program_data dotveil_samples
   COMMENT "Gathering the web page's data files")
 
+# The C libraries built for the page by scripts/build-web-libs.sh: the page's tree finds their
+# CMake and pkg-config packages there, and nothing of the machine's own.
+set(DOTVEIL_WEB_LIBS ${PROJECT_SOURCE_DIR}/build/web-libs CACHE PATH
+    "Prefix of the web page's C libraries (scripts/build-web-libs.sh)")
+
 # Emscripten's Node tools find their modules here.
-set(dotveil_web_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(dotveil_web_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+    PKG_CONFIG_LIBDIR=${DOTVEIL_WEB_LIBS}/lib/pkgconfig)
 if(CMAKE_GENERATOR MATCHES "Make")
   set(dotveil_web_make $(MAKE))
 else()
@@ -40,8 +46,9 @@ ExternalProject_Add(dotveil_web
   CONFIGURE_COMMAND ${dotveil_web_env} ${DOTVEIL_EMCMAKE} ${CMAKE_COMMAND} -S <SOURCE_DIR>
     -B <BINARY_DIR> -DCMAKE_BUILD_TYPE=Release
     -DDOTVEIL_GLYPHGEN=$<TARGET_FILE:dotveil-glyphgen> -DDOTVEIL_WEB_DATA_DIR=${dotveil_web_data}
+    -DCMAKE_PREFIX_PATH=${DOTVEIL_WEB_LIBS} -DCMAKE_FIND_ROOT_PATH=${DOTVEIL_WEB_LIBS}
   # The page's tree shares the outer build's jobs where make runs both.
-  BUILD_COMMAND ${dotveil_web_env} ${dotveil_web_make} dotveil-web
+  BUILD_COMMAND ${dotveil_web_env} ${dotveil_web_make} dotveil-web dotveil_web_checks
   INSTALL_COMMAND ${CMAKE_COMMAND} -E rm -rf ${DOTVEIL_WEB_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy_directory <BINARY_DIR>/site ${DOTVEIL_WEB_SITE}
   BUILD_ALWAYS ON
