@@ -122,11 +122,11 @@ void DrawDotPixels(std::uint64_t seed, int y, int height_px, std::span<const int
         DotColour(MixedAt(state, static_cast<std::uint64_t>(x)), spread_rows);
 }
 
-std::vector<std::uint8_t> DrawDotPattern(DotPattern kind, int width_px, int height_px,
+std::vector<std::uint8_t> DrawDotPattern(PatternKind kind, int width_px, int height_px,
                                          std::uint64_t seed) {
   PatternCanvas canvas(width_px, height_px, seed);
   switch (kind) {
-    case DotPattern::Dots: {
+    case PatternKind::Dots: {
       std::vector<std::uint8_t> dots(static_cast<std::size_t>(width_px) *
                                      static_cast<std::size_t>(height_px));
       const auto width = static_cast<std::size_t>(width_px);
@@ -135,7 +135,7 @@ std::vector<std::uint8_t> DrawDotPattern(DotPattern kind, int width_px, int heig
                    std::span(dots).subspan(static_cast<std::size_t>(y) * width, width));
       return dots;
     }
-    case DotPattern::Circles:
+    case PatternKind::Circles:
       for (int i = canvas.ElementsAt(kCirclesPerPixel); i > 0; --i) {
         const auto circle = canvas.NextElement();
         ForEachMidpointCirclePoint(kCircleRadius, [&](std::int64_t dx, std::int64_t dy) {
@@ -143,7 +143,7 @@ std::vector<std::uint8_t> DrawDotPattern(DotPattern kind, int width_px, int heig
         });
       }
       break;
-    case DotPattern::Squares:
+    case PatternKind::Squares:
       for (int i = canvas.ElementsAt(kSquaresPerPixel); i > 0; --i) {
         const auto square = canvas.NextElement();
         for (int dy = 0; dy <= kSquareSpan; ++dy)

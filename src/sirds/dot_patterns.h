@@ -13,10 +13,12 @@ namespace dotveil {
 
 inline constexpr int kPatternColours = 16;
 
-enum class DotPattern { Dots, Circles, Squares };
+// The pattern of the free pixels, the one name of it in the batch renderer and the linked
+// drawing; the classic drawing numbers the same three 1 to 3.
+enum class PatternKind { Dots, Circles, Squares };
 
 // width_px x height_px colour numbers, row by row; the same seed gives the same pattern.
-std::vector<std::uint8_t> DrawDotPattern(DotPattern kind, int width_px, int height_px,
+std::vector<std::uint8_t> DrawDotPattern(PatternKind kind, int width_px, int height_px,
                                          std::uint64_t seed);
 
 // Row y of the dots pattern of a picture height_px high, on its own: each row draws from its own

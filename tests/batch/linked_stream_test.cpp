@@ -50,7 +50,7 @@ std::vector<Drawing> Drawings() {
   drawings[1].name = "guides";
   drawings[1].linked.guides = true;
   drawings[2].name = "circles";
-  drawings[2].pattern.pattern_kind = kCircles;
+  drawings[2].pattern.pattern_kind = PatternKind::Circles;
   drawings[3].name = "cross-eyed, random palette";
   drawings[3].linked.geometry = StereoGeometry::FromInches(90, 2.4, 0.4, true);
   drawings[3].pattern.scheme = PaletteScheme::Random;

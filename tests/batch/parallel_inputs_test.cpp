@@ -150,7 +150,7 @@ TEST(OutputClashTest, AnOutputThatIsAHardLinkOfAnInputIsRefused) {
 TEST(SharedPatternTest, InputsOfOneClockEachGetThePictureOfTheirOwnDrawing) {
   struct Case {
     const char* pattern;
-    std::int16_t pattern_kind;
+    PatternKind pattern_kind;
     const char* palette;
     PaletteScheme scheme;
   };
@@ -161,8 +161,8 @@ TEST(SharedPatternTest, InputsOfOneClockEachGetThePictureOfTheirOwnDrawing) {
     folder.Write(name, PcxOf([i](int x, int y) { return DomeDepth((x + 40 * i) % 320, y); }));
     inputs.push_back((folder / name).string());
   }
-  for (const Case& c : {Case{"dots", kDots, "2", PaletteScheme::Random},
-                        Case{"squares", kSquares, "3", PaletteScheme::Grey}}) {
+  for (const Case& c : {Case{"dots", PatternKind::Dots, "2", PaletteScheme::Random},
+                        Case{"squares", PatternKind::Squares, "3", PaletteScheme::Grey}}) {
     for (const char* jobs : {"1", "3"}) {
       SCOPED_TRACE(std::string(c.pattern) + " -j " + jobs);
       const fs::path out = folder / (std::string(c.pattern) + jobs);

@@ -60,13 +60,13 @@ TEST(LinkedDrawingTest, AFlatFieldRepeatsAtTheFarSeparationEverywhereItCan) {
 }
 
 TEST(DotPatternsTest, RowsDrawnAloneAreThePatternsRowsAndSeedsDiffer) {
-  const std::vector<std::uint8_t> pattern = DrawDotPattern(DotPattern::Dots, 50, 30, 77);
+  const std::vector<std::uint8_t> pattern = DrawDotPattern(PatternKind::Dots, 50, 30, 77);
   std::vector<std::uint8_t> row(50);
   for (int y : {0, 13, 29}) {
     DrawDotRow(77, y, 30, row);
     EXPECT_TRUE(std::equal(row.begin(), row.end(), pattern.begin() + y * 50)) << y;
   }
-  EXPECT_NE(DrawDotPattern(DotPattern::Dots, 50, 30, 78), pattern);
+  EXPECT_NE(DrawDotPattern(PatternKind::Dots, 50, 30, 78), pattern);
   // Some pixels of a row alone: the row's colours there, the rest left as it was.
   const std::vector<int> columns = {0, 1, 17, 18, 40, 49};
   for (int y : {0, 13, 29}) {
@@ -79,7 +79,7 @@ TEST(DotPatternsTest, RowsDrawnAloneAreThePatternsRowsAndSeedsDiffer) {
           << x << ", " << y;
     }
   }
-  for (DotPattern kind : {DotPattern::Dots, DotPattern::Circles, DotPattern::Squares}) {
+  for (PatternKind kind : {PatternKind::Dots, PatternKind::Circles, PatternKind::Squares}) {
     const std::vector<std::uint8_t> drawn = DrawDotPattern(kind, 300, 200, 1);
     EXPECT_EQ(drawn, DrawDotPattern(kind, 300, 200, 1));
     // Colour numbers of the pattern only, and more than a few of them.

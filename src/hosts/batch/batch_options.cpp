@@ -125,10 +125,10 @@ OptionValues ReadArguments(std::span<const std::string> arguments) {
   return values;
 }
 
-std::int16_t PatternKindOf(const std::string& name) {
-  if (name == "dots") return kDots;
-  if (name == "circles") return kCircles;
-  if (name == "squares") return kSquares;
+PatternKind PatternKindOf(const std::string& name) {
+  if (name == "dots") return PatternKind::Dots;
+  if (name == "circles") return PatternKind::Circles;
+  if (name == "squares") return PatternKind::Squares;
   throw UsageError("unknown pattern \"" + name + "\": give dots, circles or squares");
 }
 

@@ -14,6 +14,19 @@ namespace dotveil {
 
 namespace {
 
+// The classic drawing's number of a pattern, as the program's own state keeps it.
+std::int16_t ClassicPatternNumber(PatternKind kind) {
+  switch (kind) {
+    case PatternKind::Circles:
+      return kCircles;
+    case PatternKind::Squares:
+      return kSquares;
+    case PatternKind::Dots:
+      break;
+  }
+  return kDots;
+}
+
 void ApplyChosenPalette(Device& device, PaletteTable& table, const RenderSettings& settings) {
   if (settings.palette_file) {
     try {
@@ -46,7 +59,7 @@ StereogramScreen::StereogramScreen(const RenderSettings& settings)
 
 void StereogramScreen::BuildPattern() {
   device_.SetScreenMode(ScreenMode::Graphics640x480);
-  dotveil::BuildPattern(device_, table_, settings_.pattern_kind);
+  dotveil::BuildPattern(device_, table_, ClassicPatternNumber(settings_.pattern_kind));
 }
 
 BuiltPattern StereogramScreen::PatternAsBuilt() {

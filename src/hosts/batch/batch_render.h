@@ -20,11 +20,12 @@
 #include "pattern/pattern_generators.h"
 #include "render/stereogram_renderer.h"
 #include "render/two_thread_rendering.h"
+#include "sirds/dot_patterns.h"
 
 namespace dotveil {
 
 struct RenderSettings {
-  std::int16_t pattern_kind = kDots;
+  PatternKind pattern_kind = PatternKind::Dots;
   RenderMode mode = RenderMode::FullScreen;
   PaletteScheme scheme = PaletteScheme::Standard;
   // Loaded after the drawing instead of a scheme when given (see palette_file_input.h).

@@ -13,12 +13,6 @@ namespace {
 constexpr Rgb6 kGuideBandLevels{63, 63, 63};
 constexpr Rgb6 kGuideMarkLevels{0, 0, 0};
 
-DotPattern DotPatternOf(std::int16_t pattern_kind) {
-  if (pattern_kind == kCircles) return DotPattern::Circles;
-  if (pattern_kind == kSquares) return DotPattern::Squares;
-  return DotPattern::Dots;
-}
-
 Rgb8 Widened(const Rgb6& levels) {
   return {WidenLevel(levels.red), WidenLevel(levels.green), WidenLevel(levels.blue)};
 }
@@ -99,23 +93,23 @@ void CheckLinkedPictureSize(const PictureSize& size, const LinkedSettings& setti
 
 FreshRow<std::uint8_t> FreshPatternRows(const RenderSettings& pattern, std::uint64_t seed,
                                         const PictureSize& size, int factor) {
-  const DotPattern kind = DotPatternOf(pattern.pattern_kind);
+  const PatternKind kind = pattern.pattern_kind;
   // Dots are drawn row by row as the rows are linked; circles and squares cross rows, so they
   // are drawn whole first.
   std::vector<std::uint8_t> elements =
-      kind == DotPattern::Dots ? std::vector<std::uint8_t>()
-                               : DrawDotPattern(kind, size.width_px, size.height_px, seed);
+      kind == PatternKind::Dots ? std::vector<std::uint8_t>()
+                                : DrawDotPattern(kind, size.width_px, size.height_px, seed);
   const auto width = static_cast<std::size_t>(size.width_px);
   const int height = size.height_px;
   return [elements = std::move(elements), kind, seed, height, width, factor](
              int y, std::span<const int> columns, std::span<std::uint8_t> row) {
-    if (factor == 1 && kind == DotPattern::Dots) {
+    if (factor == 1 && kind == PatternKind::Dots) {
       DrawDotPixels(seed, y, height, columns, row);
       return;
     }
     std::vector<std::uint8_t> dots;
     const std::uint8_t* pattern_row = elements.data() + static_cast<std::size_t>(y) * width;
-    if (kind == DotPattern::Dots) {
+    if (kind == PatternKind::Dots) {
       dots.resize(width);
       DrawDotRow(seed, y, height, dots);
       pattern_row = dots.data();
