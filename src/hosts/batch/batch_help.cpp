@@ -2,6 +2,7 @@
 // stereograms stated from the constants that apply them.
 #include <string>
 
+#include "hosts/batch/batch_option_table.h"
 #include "hosts/batch/batch_options.h"
 #include "hosts/batch/depth_check.h"
 #include "hosts/batch/depth_field_input.h"
@@ -17,12 +18,8 @@ namespace dotveil {
 
 namespace {
 
-std::string Number(double value) {
-  std::string text = std::to_string(value);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') text.pop_back();
-  return text;
-}
+// A paragraph of prose, wrapped as the option list is.
+std::string Paragraph(const std::string& text) { return WrappedHelp("", text, 0); }
 
 }  // namespace
 
@@ -42,7 +39,8 @@ std::string BatchHelpText() {
          "                 [--oversample N] [--verify]\n"
          "  dotveil-render --text WORDS -o OUT.png [the options of --method sirds]\n"
          "  dotveil-render --check STEREOGRAM.png DEPTH\n"
-         "  dotveil-render --check STEREOGRAM.png DEPTH --method sirds [--dpi N] [--eyesep INCHES]\n"
+         "  dotveil-render --check STEREOGRAM.png DEPTH --method sirds [--dpi N] [--eyesep "
+         "INCHES]\n"
          "                 [--depth FRACTION] [--cross-eyed] [--guides]\n"
          "  dotveil-render --reveal STEREOGRAM.png -o DEPTH.png [--dpi N] [--eyesep INCHES]\n"
          "                 [--depth FRACTION] [--cross-eyed]\n"
@@ -65,8 +63,8 @@ std::string BatchHelpText() {
          deepest +
          " / largest grey). Colour pictures: the\n"
          "            luminance " +
-         Number(kRedLuminance) + " R + " + Number(kGreenLuminance) + " G + " +
-         Number(kBlueLuminance) +
+         ShortNumber(kRedLuminance) + " R + " + ShortNumber(kGreenLuminance) + " G + " +
+         ShortNumber(kBlueLuminance) +
          " B, then as grey. Pictures with\n"
          "            a palette: the palette index, above " +
          deepest + " taken as " + deepest +
@@ -80,100 +78,44 @@ std::string BatchHelpText() {
          "            Picture row 100 is not drawn, as in an imported data set.\n"
          "A name without a folder that is not here is taken from the installed samples.\n"
          "\n"
-         "Options:\n"
-         "  -o OUT             the picture to write, a name ending in .png; with several inputs,\n"
-         "                     or when OUT ends in / or is a folder, the folder: OUT/NAME.png\n"
-         "                     for each NAME.EXT\n"
-         "  --pattern KIND     dots (the default), circles or squares\n"
-         "  --mode MODE        full (full-screen rendering, the default) or preview\n"
-         "  --palette P        1 yellow and blue (the default), 2 random colours, 3 grey, as the\n"
-         "                     viewer's keys 1, 2 and 3; or a palette file, loaded as the\n"
-         "                     viewer's key L loads one\n"
-         "  --clock HH:MM:SS.hh  the time of day the clock stands at while drawing; the pattern\n"
-         "                     is seeded from it, so the same time gives the same picture, bit "
-         "for\n"
-         "                     bit, as the program drawing at that time. Default: the real time\n"
-         "  --verify           after drawing, decode the depth back out of the picture and tell\n"
-         "                     how much of it is recovered (below)\n"
-         "  -j N, --jobs N     draw N inputs at once (default: one per processor core); the\n"
-         "                     pictures, messages and exit status are the same for every N\n"
-         "  --method M         classic (the default): the program's own drawing, as above;\n"
-         "                     sirds: the linked drawing with hidden-surface removal (below)\n"
-         "  --check STEREOGRAM.png DEPTH\n"
-         "                     the same for an existing " +
-         screen +
-         " PNG with a palette,\n"
-         "                     drawn in full-screen rendering from DEPTH; with --method sirds,\n"
-         "                     a linked stereogram PNG of any kind and size, drawn from DEPTH\n"
-         "                     scaled to its size with the geometry options given (and\n"
-         "                     --guides when it has the guides' band above it)\n"
+         "Options:\n" +
+         BatchOptionList() + "\n" +
+         Paragraph("--check decodes an existing " + screen +
+                   " PNG with a palette, drawn in full-screen rendering from DEPTH; with "
+                   "--method sirds, a linked stereogram PNG of any kind and size, drawn from "
+                   "DEPTH scaled to its size with the geometry options given (and --guides when "
+                   "it has the guides' band above it).") +
          "\n"
          "The linked drawing (--method sirds), for eyes E = eyesep x dpi pixels apart: a point\n"
          "at depth z (0 far, 1 near) is drawn by two equal pixels s(z) = round((1 - mu z) E /\n"
-         "(2 - mu z)) apart, centred on it, where no nearer surface hides it from either eye.\n"
-         "  --dpi N            the picture's dots per inch, above 0 and at most 10000 (default " +
-         Number(kDefaultDpi) +
-         ")\n"
-         "  --eyesep INCHES    the eye separation, above 0 and at most 100 (default " +
-         Number(kDefaultEyeSeparationInches) +
-         ")\n"
-         "  --depth FRACTION   mu, the near plane's distance in front of the far plane as a\n"
-         "                     fraction of the eyes' distance to it, above 0 and below 1\n"
-         "                     (default 1/3); larger is deeper and harder to see\n"
-         "  --cross-eyed       for viewers who cross their eyes: the depth turned round (1 - z)\n"
-         "  --size WxH         the picture's size in pixels (each side 1 to " +
-         std::to_string(kMaxPictureSidePx) + ", at most " + std::to_string(kMaxPicturePixels) +
+         "(2 - mu z)) apart, centred on it, where no nearer surface hides it from either eye.\n" +
+         Paragraph(
+             "Its --pattern and --palette draw the dots, circles or squares at the "
+             "picture's size, coloured by the scheme or palette file (8-bit PNG). The depth "
+             "map is scaled to the picture's size bilinearly, between its four nearest "
+             "pixels: pixel (x, y) takes the map at ((x + 0.5) w / W - 0.5, (y + 0.5) h / "
+             "H - 0.5).") +
+         "\n" +
+         Paragraph(
+             "--reveal decodes a linked stereogram, drawn by Dotveil or another tool (a PNG with "
+             "a palette, grey or true colour, of any size). At each pixel the separation s at "
+             "which the picture repeats (its colours equal over a small window) is found among "
+             "those of the geometry's near and far planes, widened by a tenth of the far "
+             "plane's, with the geometry of --dpi, --eyesep, --depth and --cross-eyed as the "
+             "picture was drawn with. The depth z of s becomes the grey " +
+             std::to_string(kRevealedFarGrey) + " + z x " +
+             std::to_string(kRevealedNearGrey - kRevealedFarGrey) +
+             ", near white, and the pixel is black (" + std::to_string(kRevealedNoneGrey) +
+             ") where no separation is found; the share of such pixels is printed. Alpha plays no "
+             "part. At most " +
+             std::to_string(kMaxStereogramPixels / 1'000'000) +
+             " million pixels. Where those separations leave over half of the picture black, "
+             "the classic drawing's (" +
+             std::to_string(ClassicSeparationRange().shortest) + " to " +
+             std::to_string(ClassicSeparationRange().longest) +
+             " pixels) are tried too, and its depths 0 to 15 shown over the same greys, if they "
+             "decode more of it.") +
          "\n"
-         "                     pixels, wider than E / 2). Default: a PNG or JPEG map's own size,\n"
-         "                     " +
-         linked_default +
-         " for data sets, PCX pictures and --text. The map is scaled\n"
-         "                     to it bilinearly: pixel (x, y) takes the map at ((x + 0.5) w / W -\n"
-         "                     0.5, (y + 0.5) h / H - 0.5), between its four nearest pixels\n"
-         "  --guides           two square marks E / 2 pixels apart (the far plane's separation)\n"
-         "                     in a band " +
-         std::to_string(kGuideBandHeightPx) +
-         " pixels high added above the picture; fuse them into\n"
-         "                     three and the eyes are set for the far plane\n"
-         "  --pattern, --palette  as above: the dots, circles or squares drawn at the picture's\n"
-         "                     size, coloured by the scheme or palette file (8-bit PNG)\n"
-         "  --texture FILE.png  the free pixels take the picture's colours instead, tiled from\n"
-         "                     its top left corner; the output is a true-colour PNG\n"
-         "  --seed N           the pattern (and palette 2) drawn from N, 0 to 2^64 - 1, so the\n"
-         "                     same N gives the same picture. Default: a new random seed\n"
-         "  --oversample N     draw each pixel as N (1 to " +
-         std::to_string(kMaxOversampling) +
-         ") side by side and average them, so\n"
-         "                     depth steps finer than a pixel show; the output is true colour.\n"
-         "                     Default 1: the two pixels of every linked pair are exactly equal\n"
-         "  --text WORDS       no depth input: the words in the program's font, as large as\n"
-         "                     the picture allows, raised as a plane at depth " +
-         Number(kHiddenTextDepth) +
-         "\n"
-         "  --reveal STEREOGRAM.png\n"
-         "                     decode a linked stereogram, drawn by Dotveil or another tool (a PNG\n"
-         "                     with a palette, grey or true colour, of any size) into a grey depth\n"
-         "                     picture of its size written to -o (or OUT/STEM.png for a folder).\n"
-         "                     At each pixel the separation s at which the picture repeats (its\n"
-         "                     colours equal over a small window) is found among those of the\n"
-         "                     geometry's near and far planes, widened by a tenth of the far\n"
-         "                     plane's; the depth z of s (--dpi, --eyesep, --depth and --cross-eyed\n"
-         "                     as the picture was drawn with) becomes the grey " + std::to_string(kRevealedFarGrey) + " + z x " +
-         std::to_string(kRevealedNearGrey - kRevealedFarGrey) +
-         ",\n"
-         "                     near white. Where no separation is found the pixel is black (" +
-         std::to_string(kRevealedNoneGrey) +
-         "), and the\n"
-         "                     share of such pixels is printed. Alpha plays no part. At most " +
-         std::to_string(kMaxStereogramPixels / 1'000'000) +
-         "\n"
-         "                     million pixels. Where those separations leave over half of the\n"
-         "                     picture black, the classic drawing's (" +
-         std::to_string(ClassicSeparationRange().shortest) + " to " +
-         std::to_string(ClassicSeparationRange().longest) +
-         " pixels) are tried\n"
-         "                     too, and its depths 0 to 15 shown over the same greys, if they\n"
-         "                     decode more of it.\n"
          "Depth inputs of the linked drawing keep their precision: grey PNG (any bit depth,\n"
          "white near) as grey / largest grey, colour PNG and palette PNG as their luminance,\n"
          "JPEG (NAME.jpg or NAME.jpeg) as grey / 255, data sets and PCX pictures as level / " +
@@ -188,10 +130,10 @@ std::string BatchHelpText() {
          std::to_string(kRecoveredWithinLevels) +
          " level of the\n"
          "depth it was drawn with. The shape will show when at least " +
-         Number(kShowingPercent) +
+         ShortNumber(kShowingPercent) +
          "% of all points and\n"
          "at least " +
-         Number(kShowingPercent) +
+         ShortNumber(kShowingPercent) +
          "% of the shape's points (those not at depth 0) are recovered.\n"
          "For the linked drawing, the separation at each pixel is decoded as --reveal decodes it,\n"
          "and a point counts as recovered when it is within " +

@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 
+#include "hosts/batch/batch_option_table.h"
 #include "hosts/batch/hidden_text.h"
 #include "hosts/common/time_of_day.h"
 
@@ -17,8 +18,6 @@ namespace dotveil {
 namespace {
 
 constexpr std::string_view kEndOfOptions = "--";
-// Inputs drawn at once: each holds a screen and its picture, about a megabyte.
-constexpr int kMaxJobs = 1024;
 
 struct OptionValues {
   std::optional<std::string> output;
@@ -44,6 +43,7 @@ struct OptionValues {
   std::vector<std::string> inputs;
 };
 
+// Where the value of each option of the table is kept while the line is read.
 bool* FlagSlot(OptionValues& values, std::string_view name) {
   if (name == "--verify") return &values.verify;
   if (name == "--cross-eyed") return &values.cross_eyed;
@@ -72,24 +72,6 @@ std::optional<std::string>* ValueSlot(OptionValues& values, std::string_view nam
   return nullptr;
 }
 
-std::string ValueHint(std::string_view name) {
-  if (name == "--pattern") return ": dots, circles or squares";
-  if (name == "--mode") return ": full or preview";
-  if (name == "--palette") return ": 1, 2, 3 or a palette file";
-  if (name == "--clock") return ": a time HH:MM:SS.hh";
-  if (name == "--check" || name == "--reveal") return ": a stereogram PNG";
-  if (name == "--method") return ": classic or sirds";
-  if (name == "--dpi") return ": dots per inch, a number";
-  if (name == "--eyesep") return ": the eye separation in inches, a number";
-  if (name == "--depth") return ": a fraction between 0 and 1";
-  if (name == "--size") return ": WIDTHxHEIGHT in pixels";
-  if (name == "--seed") return ": a whole number";
-  if (name == "--texture") return ": a PNG picture";
-  if (name == "--text") return ": the words to hide";
-  if (name == "--oversample") return ": a whole number from 1 to 8";
-  return ": an output file or folder";
-}
-
 OptionValues ReadArguments(std::span<const std::string> arguments) {
   OptionValues values;
   bool options_ended = false;
@@ -103,7 +85,10 @@ OptionValues ReadArguments(std::span<const std::string> arguments) {
       options_ended = true;
       continue;
     }
-    if (bool* flag = FlagSlot(values, argument)) {
+    const BatchOption* option = FindBatchOption(argument);
+    if (option && !option->TakesValue()) {
+      bool* flag = FlagSlot(values, argument);
+      if (!flag) throw std::logic_error("the switch " + argument + " has no place to be kept");
       if (*flag) throw UsageError(argument + " is given twice");
       *flag = true;
       continue;
@@ -111,16 +96,19 @@ OptionValues ReadArguments(std::span<const std::string> arguments) {
     // --name=value or --name value.
     const std::size_t equals = argument.starts_with("--") ? argument.find('=') : std::string::npos;
     const std::string name = argument.substr(0, equals);
+    option = FindBatchOption(name);
+    if (!option || !option->TakesValue()) throw UsageError("unknown option " + name);
     std::optional<std::string>* slot = ValueSlot(values, name);
-    if (!slot) throw UsageError("unknown option " + name);
+    if (!slot) throw std::logic_error("the option " + name + " has no place to be kept");
     if (*slot) throw UsageError(name + " is given twice");
+    const std::string missing = name + " needs a value: " + option->wants;
     if (equals != std::string::npos) {
       *slot = argument.substr(equals + 1);
     } else {
-      if (i + 1 == arguments.size()) throw UsageError(name + " needs a value" + ValueHint(name));
+      if (i + 1 == arguments.size()) throw UsageError(missing);
       *slot = arguments[++i];
     }
-    if ((*slot)->empty()) throw UsageError(name + " needs a value" + ValueHint(name));
+    if ((*slot)->empty()) throw UsageError(missing);
   }
   return values;
 }
