@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
             "unknown_option", {"@MAP.png", "-o", "@o.png", "--sized", "3"}, "unknown option --sized"},
         UsageCase{
             "missing_value", {"@MAP.png", "-o"}, "-o needs a value: an output file or folder"},
+        UsageCase{"missing_jobs",
+                  {"@MAP.png", "-o", "@o.png", "--jobs"},
+                  "--jobs needs a value: a whole number from 1 to 1024"},
         UsageCase{"empty_value",
                   {"@MAP.png", "-o", "@o.png", "--pattern="},
                   "--pattern needs a value: dots, circles or squares"},

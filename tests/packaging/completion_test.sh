@@ -1,7 +1,9 @@
 #!/bin/bash
 # The bash completion of dotveil-render, sourced and asked as bash asks it (COMP_WORDS and
 # COMP_CWORD set), in a folder of its own with files of each kind: every case's offers must be
-# exactly the ones stated. Run as: completion_test.sh COMPLETION DOTVEIL_RENDER
+# exactly the ones stated. Every option of the program's --help list is offered by its name, and
+# after it, its value's kind: after a switch the depth inputs again, after an option with a value
+# never those. Run as: completion_test.sh COMPLETION DOTVEIL_RENDER
 set -u
 export LC_ALL=C  # the same order of offers and options in every locale
 completion="$1"
@@ -43,4 +45,34 @@ expect "" "" "SPHERE.PCX ball.RDS marble.png photo.JPG shapes"
 expect "" "--meth" "--method"
 expect "" "--pal" "--palette"
 expect "" "--rev" "--reveal"
+
+# The option list of --help: each line's names, and "value" when an argument follows them.
+depth_offers="SPHERE.PCX ball.RDS marble.png photo.JPG shapes"
+options_seen=0
+while IFS= read -r line; do
+  [[ "$line" =~ ^\ \ (-[a-z-]+(,\ -[a-z-]+)*)(\ [A-Z][^\ ]*)?\ \  ]] || continue
+  options_seen=1
+  takes_value="${BASH_REMATCH[3]}"
+  IFS=', ' read -ra names <<<"${BASH_REMATCH[1]}"
+  for name in "${names[@]}"; do
+    read -ra COMP_WORDS <<<"$program"
+    COMP_WORDS+=("$name")
+    COMP_CWORD=1
+    _dotveil_render
+    printf '%s\n' "${COMPREPLY[@]}" | grep -qx -- "$name" ||
+      { echo "$name of --help is not offered as an option"; failures=$((failures + 1)); }
+    COMP_WORDS=("$program" x.png "$name" "")
+    COMP_CWORD=3
+    _dotveil_render
+    offers="$(printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | tr '\n' ' ' | sed 's/ $//')"
+    if [[ -n "$takes_value" && "$offers" == "$depth_offers" ]]; then
+      echo "after $name, which takes a value$takes_value, the depth inputs are offered"
+      failures=$((failures + 1))
+    elif [[ -z "$takes_value" && "$offers" != "$depth_offers" ]]; then
+      echo "after the switch $name, [$offers] is offered instead of the depth inputs"
+      failures=$((failures + 1))
+    fi
+  done
+done < <("$program" --help | sed -n '/^Options:/,/^$/p')
+[[ "$options_seen" -eq 1 ]] || { echo "no option list in $program --help"; failures=$((failures + 1)); }
 exit $((failures > 0))

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Every option that dotveil-render --help names is described in the README's OPTIONS list of
-# dotveil-render, from which its man page is made. Run as: options_listed_test.sh README PROGRAM
+# dotveil-render, from which its man page is made, and that list describes no option that the
+# list of --help lacks. Run as: options_listed_test.sh README PROGRAM
 set -u
 export LC_ALL=C  # the same order of offers and options in every locale
 readme="$1"
@@ -13,6 +14,15 @@ missing=0
 for option in $(grep -oE -- '(^|[][ ,(])-{1,2}[a-z][a-z-]*' <<<"$help" | grep -oE -- '-{1,2}[a-z][a-z-]*' | sort -u); do
   if ! grep -qx -- "$option" <<<"$listed"; then
     echo "$option is in --help but not in the README's OPTIONS list"
+    missing=1
+  fi
+done
+offered="$(sed -n '/^Options:/,/^$/p' <<<"$help" |
+  grep -oE -- '^  -{1,2}[a-z][a-z-]*(, -{1,2}[a-z][a-z-]*)*' | grep -oE -- '-{1,2}[a-z][a-z-]*')"
+[[ -n "$offered" ]] || { echo "no option list in $program --help"; exit 1; }
+for option in $listed; do
+  if ! grep -qx -- "$option" <<<"$offered"; then
+    echo "$option is in the README's OPTIONS list but not in the option list of --help"
     missing=1
   fi
 done
