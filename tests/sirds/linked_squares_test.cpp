@@ -29,7 +29,7 @@ TEST_P(LinkedSquaresTest, ASquareIsNinePixelsAcrossAndDown) {
   bool uncut_seen = false;
   for (std::uint64_t seed = 0; seed < 40; ++seed) {
     const std::vector<std::uint8_t> pixels =
-        DrawDotPattern(DotPattern::Squares, c.width_px, c.height_px, seed);
+        DrawDotPattern(PatternKind::Squares, c.width_px, c.height_px, seed);
     ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kOneSquarePicturePx));
     const auto first = std::find_if(pixels.begin(), pixels.end(), [](auto p) { return p != 0; });
     ASSERT_NE(first, pixels.end()) << "seed " << seed << ": no square drawn";
