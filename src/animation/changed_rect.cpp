@@ -3,16 +3,9 @@
 #include <algorithm>
 #include <span>
 
+#include "animation/frame_rows.h"
+
 namespace dotveil {
-
-namespace {
-
-std::span<const Rgb8> Row(const RgbFrame& frame, int y) {
-  return std::span<const Rgb8>(frame.values)
-      .subspan(frame.Index(0, y), static_cast<std::size_t>(frame.width_px));
-}
-
-}  // namespace
 
 std::optional<PixelRect> ChangedRect(const RgbFrame& before, const RgbFrame& after) {
   int top = -1;
@@ -20,8 +13,8 @@ std::optional<PixelRect> ChangedRect(const RgbFrame& before, const RgbFrame& aft
   int left = after.width_px;
   int right = -1;
   for (int y = 0; y < after.height_px; ++y) {
-    const std::span<const Rgb8> old_row = Row(before, y);
-    const std::span<const Rgb8> new_row = Row(after, y);
+    const std::span<const Rgb8> old_row = FrameRow(before, y);
+    const std::span<const Rgb8> new_row = FrameRow(after, y);
     const auto first = std::mismatch(new_row.begin(), new_row.end(), old_row.begin());
     if (first.first == new_row.end()) continue;
     const auto last = std::mismatch(new_row.rbegin(), new_row.rend(), old_row.rbegin());
