@@ -1,6 +1,6 @@
 // The --verify decision at its line: the shape shows when at least 80 % of all depth points and
 // at least 80 % of the shape's own points are recovered, and never for a flat picture.
-#include "hosts/batch/depth_check.h"
+#include "classic/depth_check.h"
 
 #include <gtest/gtest.h>
 

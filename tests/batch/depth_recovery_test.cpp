@@ -1,6 +1,6 @@
 // Depth recovery: rows of a known repeat distance, and the shape check that a full-screen
 // stereogram of a raised square and of a sphere shows the depth picture it was drawn from.
-#include "hosts/batch/depth_recovery.h"
+#include "classic/depth_recovery.h"
 
 #include <gtest/gtest.h>
 

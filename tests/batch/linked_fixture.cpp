@@ -6,7 +6,7 @@
 #include <random>
 
 #include "batch/png_fixture.h"
-#include "hosts/batch/png_picture.h"
+#include "pictures/png_picture.h"
 
 namespace dotveil::testing {
 

@@ -12,7 +12,7 @@
 
 #include "batch/batch_fixture.h"
 #include "batch/png_fixture.h"
-#include "hosts/batch/depth_input.h"
+#include "inputs/depth_input.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {

@@ -1,7 +1,7 @@
 // PCX pictures the import does not read as they are: the header's size and layout and the
 // values over 15 are reported on standard error with what is drawn, --verify names the part
 // drawn, and the picture drawn stays the one the import makes.
-#include "hosts/batch/pcx_layout.h"
+#include "pictures/pcx_layout.h"
 
 #include <gtest/gtest.h>
 

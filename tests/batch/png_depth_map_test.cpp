@@ -1,7 +1,7 @@
 // PNG depth maps: the depth level of each kind of picture (grey of every bit depth, grey with
 // alpha, colour, palette), the scaling of other sizes, interlaced files, pictures handed over row
 // by row, and the files that are not usable depth maps.
-#include "hosts/batch/png_depth_map.h"
+#include "pictures/png_depth_map.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -10,8 +10,8 @@
 #include <cmath>
 
 #include "batch/png_fixture.h"
-#include "hosts/batch/input_error.h"
-#include "hosts/batch/png_picture.h"
+#include "files/input_error.h"
+#include "pictures/png_picture.h"
 #include "support/address_space_limit.h"
 #include "support/temp_folder.h"
 

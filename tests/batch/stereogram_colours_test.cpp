@@ -1,7 +1,7 @@
 // A stereogram's pixels compared as a viewer sees them: palette entries of one colour are one
 // colour, a colour number beyond the palette is unlike every entry, and every channel and every
 // bit of a 16-bit level tells colours apart.
-#include "hosts/batch/stereogram_colours.h"
+#include "pictures/stereogram_colours.h"
 
 #include <gtest/gtest.h>
 
