@@ -10,7 +10,7 @@
 #include <iostream>
 
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "classic/depth_check.h"
 #include "hosts/common/program_version.h"
 #include "support/temp_folder.h"

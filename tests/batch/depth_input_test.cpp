@@ -12,7 +12,7 @@
 #include <iostream>
 
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "depth/data_set_files.h"
 #include "inputs/depth_field_input.h"
 #include "files/input_error.h"

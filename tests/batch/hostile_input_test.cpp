@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "hosts/batch/batch_run.h"
 #include "inputs/depth_input.h"
 #include "files/input_error.h"

@@ -9,7 +9,7 @@
 
 #include "batch/batch_fixture.h"
 #include "batch/linked_fixture.h"
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "linked/hidden_text.h"
 #include "support/temp_folder.h"
 

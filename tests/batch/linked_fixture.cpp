@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "pictures/png_picture.h"
 
 namespace dotveil::testing {

@@ -11,7 +11,7 @@
 
 #include "batch/batch_fixture.h"
 #include "batch/linked_fixture.h"
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "pictures/png_picture.h"
 #include "support/temp_folder.h"
 

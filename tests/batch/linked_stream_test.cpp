@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "inputs/depth_field_input.h"
 #include "files/input_error.h"
 #include "hosts/batch/linked_output.h"

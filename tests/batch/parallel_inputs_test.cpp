@@ -11,7 +11,7 @@
 #include <map>
 
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "inputs/depth_input.h"
 #include "support/temp_folder.h"
 

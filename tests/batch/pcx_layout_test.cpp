@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {

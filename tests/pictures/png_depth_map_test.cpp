@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "files/input_error.h"
 #include "pictures/png_picture.h"
 #include "support/address_space_limit.h"

@@ -1,4 +1,4 @@
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 
 #include <png.h>
 
