@@ -13,7 +13,7 @@
 
 #include "anchored.h"
 #include "device/frame.h"
-#include "hosts/common/frame_png.h"
+#include "pictures/frame_png.h"
 #include "support/temp_folder.h"
 
 namespace dotveil {

@@ -9,6 +9,9 @@ set(DOTVEIL_OUTSIDE_CODE fuzz bench tools)
 set(DOTVEIL_HOSTS hosts/batch hosts/headless hosts/sdl hosts/web)
 set(DOTVEIL_HOST_ENTRIES hosts/batch/batch_run.h hosts/headless/script.h)
 set(DOTVEIL_HOST_ENTRY_USERS fuzz bench)
+# Picture files are read and written by src/pictures alone: nothing under src/hosts includes these.
+set(DOTVEIL_PICTURE_FREE hosts)
+set(DOTVEIL_PICTURE_LIBRARY_HEADERS png.h jpeglib.h turbojpeg.h libdeflate.h)
 
 # Appends to `out` every target defined in `dir` and the folders below it.
 function(dotveil_targets_below dir out)
@@ -126,6 +129,7 @@ function(dotveil_write_layer_map map_file)
     string(APPEND lines "${key}=${allowed_${id}}\n")
   endforeach()
   string(APPEND lines "!outside=${DOTVEIL_OUTSIDE_CODE}\n!hosts=${DOTVEIL_HOSTS}\n"
-         "!entries=${DOTVEIL_HOST_ENTRIES}\n!entry_users=${DOTVEIL_HOST_ENTRY_USERS}\n")
+         "!entries=${DOTVEIL_HOST_ENTRIES}\n!entry_users=${DOTVEIL_HOST_ENTRY_USERS}\n"
+         "!picture_free=${DOTVEIL_PICTURE_FREE}\n!picture_headers=${DOTVEIL_PICTURE_LIBRARY_HEADERS}\n")
   file(WRITE ${map_file} "${lines}")
 endfunction()

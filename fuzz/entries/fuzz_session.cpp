@@ -4,7 +4,7 @@
 
 #include "depth/data_set_files.h"
 #include "depth/pcx_reader.h"
-#include "hosts/common/frame_png.h"
+#include "pictures/frame_png.h"
 
 #include <unistd.h>
 

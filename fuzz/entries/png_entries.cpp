@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "fuzz_session.h"
+#include "depth/depth_picture.h"
+#include "files/input_error.h"
 #include "hosts/batch/batch_run.h"
+#include "pictures/png_depth_map.h"
 
 namespace dotveil::fuzz {
 
@@ -72,6 +75,25 @@ Outcome RunPngDepthMap(Bytes input) {
   if (drawn && out.str().find("recovered") == std::string::npos)
     outcome.broken = "a map drawn but not judged";
   outcome.checksum = Fold(Fold(kFoldStart, out.str()), err.str());
+  // The same map read by the picture library into the planes the classic drawing takes: every
+  // depth point a level of 0 to 15, and the plane rows no picture row fills stay 0.
+  DepthPlanes planes;
+  try {
+    planes = PlanesOfPicture(ReadPngDepthMap(session.folder() / "MAP.png"));
+  } catch (const InputError& failure) {
+    if (std::string(failure.what()).empty()) outcome.broken = "a refusal without a reason";
+    outcome.checksum = Fold(outcome.checksum, failure.what());
+    return outcome;
+  }
+  for (const DepthPlane* plane : {&planes.plane1, &planes.plane2}) {
+    for (int row = 0; row < kPlaneRows; ++row)
+      for (int x = 0; x < kPlaneColumns; ++x) {
+        const int level = plane->at(x, row);
+        if (level < 0 || level > 15) outcome.broken = "a depth level outside 0 to 15";
+        if (row == kPlaneRows - 1 && level != 0) outcome.broken = "row 100 of a plane is not 0";
+      }
+    outcome.checksum = FoldWords(outcome.checksum, plane->words());
+  }
   return outcome;
 }
 

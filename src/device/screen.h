@@ -35,6 +35,9 @@ inline constexpr int kPrintZoneWidth = 14;
 inline constexpr int kTextPictureWidthPx = 640;
 inline constexpr int kTextPictureHeightPx = 400;
 inline constexpr int kTextPictureCellHeightPx = 16;
+// A stereogram is drawn on the 640 x 480 graphics screen.
+inline constexpr int kStereogramWidthPx = 640;
+inline constexpr int kStereogramHeightPx = 480;
 
 struct TextCell {
   std::uint8_t character = ' ';

@@ -1,6 +1,6 @@
 #include "batch/batch_fixture.h"
 
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "depth/data_set_files.h"
 #include "support/test_host.h"
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/batch/batch_render.h"
+#include "classic/classic_picture.h"
 #include "hosts/batch/batch_run.h"
-#include "hosts/batch/png_picture.h"
+#include "pictures/png_picture.h"
 
 namespace dotveil::testing {
 

@@ -10,8 +10,8 @@
 #include <iostream>
 
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
-#include "hosts/batch/depth_check.h"
+#include "pictures/png_fixture.h"
+#include "classic/depth_check.h"
 #include "hosts/common/program_version.h"
 #include "support/temp_folder.h"
 

@@ -1,6 +1,6 @@
 // Depth inputs: a data set and its plane files, a PCX picture read as the import reads it without
 // a file written beside it, and the messages for inputs that cannot be read.
-#include "hosts/batch/depth_input.h"
+#include "inputs/depth_input.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <iostream>
 
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "depth/data_set_files.h"
-#include "hosts/batch/depth_field_input.h"
-#include "hosts/batch/input_error.h"
-#include "hosts/batch/texture_input.h"
+#include "inputs/depth_field_input.h"
+#include "files/input_error.h"
+#include "pictures/texture_input.h"
 #include "device/file_test_support.h"
 #include "support/temp_folder.h"
 

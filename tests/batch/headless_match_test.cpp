@@ -5,7 +5,7 @@
 
 #include "app/program.h"
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "hosts/headless/headless_driver.h"
 #include "support/temp_folder.h"
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "hosts/batch/batch_run.h"
-#include "hosts/batch/depth_input.h"
-#include "hosts/batch/input_error.h"
-#include "hosts/batch/jpeg_depth_map.h"
-#include "hosts/batch/texture_input.h"
+#include "inputs/depth_input.h"
+#include "files/input_error.h"
+#include "pictures/jpeg_depth_map.h"
+#include "pictures/texture_input.h"
 #include "sirds/row_bands.h"
 #include "support/address_space_limit.h"
 #include "support/temp_folder.h"

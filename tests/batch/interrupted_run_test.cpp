@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {

@@ -10,7 +10,7 @@
 
 #include "batch/batch_fixture.h"
 #include "batch/peer_stereograms.h"
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {

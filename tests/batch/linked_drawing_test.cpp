@@ -9,8 +9,8 @@
 
 #include "batch/batch_fixture.h"
 #include "batch/linked_fixture.h"
-#include "batch/png_fixture.h"
-#include "hosts/batch/hidden_text.h"
+#include "pictures/png_fixture.h"
+#include "linked/hidden_text.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {

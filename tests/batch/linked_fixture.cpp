@@ -5,8 +5,8 @@
 #include <cmath>
 #include <random>
 
-#include "batch/png_fixture.h"
-#include "hosts/batch/png_picture.h"
+#include "pictures/png_fixture.h"
+#include "pictures/png_picture.h"
 
 namespace dotveil::testing {
 

@@ -11,10 +11,10 @@
 
 #include "batch/batch_fixture.h"
 #include "batch/linked_fixture.h"
-#include "batch/png_fixture.h"
-#include "hosts/batch/depth_reveal.h"
-#include "hosts/batch/linked_check.h"
-#include "hosts/batch/linked_render.h"
+#include "pictures/png_fixture.h"
+#include "linked/depth_reveal.h"
+#include "linked/linked_check.h"
+#include "linked/linked_render.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {

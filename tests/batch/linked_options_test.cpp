@@ -11,8 +11,8 @@
 
 #include "batch/batch_fixture.h"
 #include "batch/linked_fixture.h"
-#include "batch/png_fixture.h"
-#include "hosts/batch/png_picture.h"
+#include "pictures/png_fixture.h"
+#include "pictures/png_picture.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {

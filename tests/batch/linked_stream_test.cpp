@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
-#include "hosts/batch/depth_field_input.h"
-#include "hosts/batch/input_error.h"
+#include "pictures/png_fixture.h"
+#include "inputs/depth_field_input.h"
+#include "files/input_error.h"
 #include "hosts/batch/linked_output.h"
 #include "hosts/batch/linked_render_stream.h"
 #include "support/temp_folder.h"

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
-#include "hosts/common/frame_png.h"
+#include "pictures/png_fixture.h"
+#include "pictures/frame_png.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {

@@ -11,8 +11,8 @@
 #include <map>
 
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
-#include "hosts/batch/depth_input.h"
+#include "pictures/png_fixture.h"
+#include "inputs/depth_input.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {

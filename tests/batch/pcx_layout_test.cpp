@@ -1,14 +1,14 @@
 // PCX pictures the import does not read as they are: the header's size and layout and the
 // values over 15 are reported on standard error with what is drawn, --verify names the part
 // drawn, and the picture drawn stays the one the import makes.
-#include "hosts/batch/pcx_layout.h"
+#include "pictures/pcx_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/batch_fixture.h"
-#include "batch/png_fixture.h"
+#include "pictures/png_fixture.h"
 #include "pattern/pattern_generators.h"
 #include "render/stereogram_renderer.h"
 #include "support/temp_folder.h"

@@ -10,9 +10,9 @@
 
 #include "batch/batch_fixture.h"
 #include "batch/peer_stereograms.h"
-#include "batch/png_fixture.h"
-#include "hosts/batch/depth_reveal.h"
-#include "hosts/batch/png_picture.h"
+#include "pictures/png_fixture.h"
+#include "linked/depth_reveal.h"
+#include "pictures/png_picture.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {

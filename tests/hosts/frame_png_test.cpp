@@ -1,6 +1,6 @@
 // The picture writer: header, palette widening for every level, exact colour numbers, and
 // failures that leave no file behind.
-#include "hosts/common/frame_png.h"
+#include "pictures/frame_png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

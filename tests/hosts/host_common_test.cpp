@@ -7,7 +7,7 @@
 #include "hosts/common/letterbox.h"
 #include "hosts/common/terminal_text.h"
 #include "hosts/common/time_of_day.h"
-#include "hosts/common/utf8.h"
+#include "device/utf8.h"
 
 namespace dotveil {
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/frame_png.h"
-#include "hosts/common/replace_file.h"
+#include "pictures/frame_png.h"
+#include "files/replace_file.h"
 #include "support/temp_folder.h"
 
 namespace dotveil {

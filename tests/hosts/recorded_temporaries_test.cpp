@@ -2,7 +2,7 @@
 // a full table that makes no file, a walk that removes every recorded file (also in a folder
 // moved meanwhile) and makes no more, and the program's handler, which removes the files being
 // written before the signal ends the program as it would have.
-#include "hosts/common/recorded_temporaries.h"
+#include "files/recorded_temporaries.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/replace_file.h"
+#include "files/replace_file.h"
 #include "support/temp_folder.h"
 
 namespace dotveil {

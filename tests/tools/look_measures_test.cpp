@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "device/frame.h"
-#include "hosts/common/frame_png.h"
-#include "hosts/common/rgb_png.h"
+#include "pictures/frame_png.h"
+#include "pictures/rgb_png.h"
 #include "lookmeasure/grey16_png.h"
 #include "lookmeasure/measured_inputs.h"
 #include "lookmeasure/smooth_textures.h"

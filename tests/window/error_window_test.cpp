@@ -10,7 +10,7 @@
 
 #include "app/program.h"
 #include "device/device.h"
-#include "hosts/common/frame_png.h"
+#include "pictures/frame_png.h"
 #include "hosts/headless/headless_driver.h"
 #include "window_manager.h"
 #include "window_session.h"

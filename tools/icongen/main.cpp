@@ -8,7 +8,7 @@
 
 #include "common/command_line.h"
 #include "device/frame.h"
-#include "hosts/common/frame_png.h"
+#include "pictures/frame_png.h"
 #include "icon_picture.h"
 #include "icon_svg.h"
 #include "still_host.h"

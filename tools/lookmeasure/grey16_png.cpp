@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/replace_file.h"
+#include "files/replace_file.h"
 
 namespace dotveil::look {
 

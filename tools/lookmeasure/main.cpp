@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "common/command_line.h"
-#include "hosts/batch/batch_options.h"
-#include "hosts/batch/hidden_text.h"
-#include "hosts/batch/linked_render.h"
-#include "hosts/common/rgb_png.h"
+#include "linked/hidden_text.h"
+#include "linked/linked_render.h"
+#include "pictures/rgb_png.h"
 #include "lookmeasure/grey16_png.h"
 #include "lookmeasure/look_measures.h"
 #include "lookmeasure/measured_inputs.h"

@@ -1,7 +1,7 @@
 #include "lookmeasure/measured_inputs.h"
 
-#include "hosts/batch/depth_field_input.h"
-#include "hosts/batch/png_depth_map.h"
+#include "inputs/depth_field_input.h"
+#include "pictures/png_depth_map.h"
 
 namespace dotveil::look {
 

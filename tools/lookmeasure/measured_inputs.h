@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "hosts/batch/png_picture.h"
+#include "pictures/png_picture.h"
 #include "lookmeasure/look_measures.h"
 #include "sirds/depth_field.h"
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "hosts/batch/hidden_text.h"
+#include "linked/hidden_text.h"
 #include "sirds/stereo_geometry.h"
 
 namespace dotveil::look {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "hosts/batch/linked_render.h"
+#include "linked/linked_render.h"
 #include "sirds/depth_field.h"
 
 namespace dotveil::look {

@@ -4,15 +4,15 @@
 
 #include "hosts/batch/batch_option_table.h"
 #include "hosts/batch/batch_options.h"
-#include "hosts/batch/depth_check.h"
-#include "hosts/batch/depth_field_input.h"
-#include "hosts/batch/depth_reveal.h"
-#include "hosts/batch/hidden_text.h"
-#include "hosts/batch/linked_check.h"
-#include "hosts/batch/linked_render.h"
-#include "hosts/batch/png_depth_map.h"
-#include "hosts/batch/stereogram_colours.h"
-#include "hosts/batch/stereogram_input.h"
+#include "classic/depth_check.h"
+#include "inputs/depth_field_input.h"
+#include "linked/depth_reveal.h"
+#include "linked/hidden_text.h"
+#include "linked/linked_check.h"
+#include "linked/linked_render.h"
+#include "pictures/png_depth_map.h"
+#include "pictures/stereogram_colours.h"
+#include "pictures/stereogram_input.h"
 
 namespace dotveil {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "hosts/batch/batch_options.h"
-#include "hosts/batch/depth_field_input.h"
-#include "hosts/batch/hidden_text.h"
-#include "hosts/batch/linked_render.h"
+#include "inputs/depth_field_input.h"
+#include "linked/hidden_text.h"
+#include "linked/linked_render.h"
 #include "sirds/stereo_geometry.h"
 
 namespace dotveil {

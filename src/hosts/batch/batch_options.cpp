@@ -10,7 +10,7 @@
 #include <random>
 
 #include "hosts/batch/batch_option_table.h"
-#include "hosts/batch/hidden_text.h"
+#include "linked/hidden_text.h"
 #include "hosts/common/time_of_day.h"
 
 namespace dotveil {

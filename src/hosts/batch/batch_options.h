@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "hosts/batch/batch_render.h"
+#include "classic/classic_picture.h"
 #include "hosts/batch/batch_run.h"
-#include "hosts/batch/linked_render.h"
+#include "linked/linked_render.h"
 #include "sirds/stereo_geometry.h"
 
 namespace dotveil {
@@ -41,7 +41,6 @@ enum class DrawingMethod { Classic, Sirds };
 // The limits of the linked drawing's geometry options.
 inline constexpr double kMaxDpi = 10000.0;
 inline constexpr double kMaxEyeSeparationInches = 100.0;
-inline constexpr int kMaxPictureSidePx = 16384;
 inline constexpr int kMaxOversampling = 8;
 
 struct BatchOptions {

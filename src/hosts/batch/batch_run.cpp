@@ -1,5 +1,5 @@
-// Running dotveil-render: outputs worked out and checked before anything is drawn, then each
-// input drawn, written and, when asked, checked; a failing input is reported and the rest go on.
+// Running dotveil-render: the plan made before anything is drawn, then each input drawn as it
+// plans, written and, when asked, checked; a failing input is reported and the rest go on.
 #include "hosts/batch/batch_run.h"
 
 #include <algorithm>
@@ -12,32 +12,32 @@
 #include <new>
 #include <sstream>
 
+#include "classic/classic_picture.h"
+#include "classic/depth_check.h"
+#include "files/input_error.h"
 #include "hosts/batch/batch_options.h"
-#include "hosts/batch/batch_render.h"
-#include "hosts/batch/depth_check.h"
-#include "hosts/batch/depth_field_input.h"
-#include "hosts/batch/depth_input.h"
-#include "hosts/batch/depth_reveal.h"
+#include "hosts/batch/batch_plan.h"
 #include "hosts/batch/drawing_turns.h"
-#include "hosts/batch/hidden_text.h"
-#include "hosts/batch/input_error.h"
-#include "hosts/batch/file_identity.h"
 #include "hosts/batch/installed_samples.h"
+#include "hosts/batch/linked_output.h"
+#include "hosts/batch/linked_render_stream.h"
 #include "hosts/batch/open_files.h"
 #include "hosts/batch/ordered_jobs.h"
-#include "sirds/row_bands.h"
-#include "hosts/batch/linked_check.h"
-#include "hosts/batch/linked_output.h"
-#include "hosts/batch/linked_render.h"
-#include "hosts/batch/linked_render_stream.h"
-#include "hosts/batch/palette_file_input.h"
-#include "hosts/batch/pcx_layout.h"
-#include "hosts/batch/stereogram_colours.h"
-#include "hosts/batch/stereogram_input.h"
-#include "hosts/batch/texture_input.h"
-#include "hosts/common/frame_png.h"
 #include "hosts/common/program_version.h"
 #include "hosts/common/terminal_text.h"
+#include "inputs/depth_field_input.h"
+#include "inputs/depth_input.h"
+#include "linked/depth_reveal.h"
+#include "linked/hidden_text.h"
+#include "linked/linked_check.h"
+#include "linked/linked_render.h"
+#include "palette/palette_file_input.h"
+#include "pictures/frame_png.h"
+#include "pictures/pcx_layout.h"
+#include "pictures/stereogram_colours.h"
+#include "pictures/stereogram_input.h"
+#include "pictures/texture_input.h"
+#include "sirds/row_bands.h"
 
 namespace dotveil {
 
@@ -46,7 +46,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kProgramName = "dotveil-render";
-constexpr const char* kOutputExtension = ".png";
 constexpr unsigned kThreadsPerTurn = 2;
 constexpr const char* kOutOfMemory = "out of memory";
 
@@ -64,65 +63,6 @@ std::string WriteResults(std::ostream& out, const std::string& text) {
   return errno ? std::strerror(errno) : "the stream failed";
 }
 
-bool SameFile(const fs::path& a, const fs::path& b) {
-  std::error_code error;
-  if (fs::equivalent(a, b, error)) return true;
-  return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error) && !error;
-}
-
-bool IsPngName(const std::string& output) {
-  std::string extension = fs::path(output).extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == kOutputExtension;
-}
-
-bool NamesFolder(const std::string& output) {
-  std::error_code error;
-  return output.ends_with('/') || fs::is_directory(output, error);
-}
-
-// The picture each input is written to; UsageError for outputs that would clash.
-std::vector<fs::path> OutputsOf(const BatchOptions& options) {
-  const std::vector<std::string>& inputs = options.depth_inputs;
-  std::vector<fs::path> outputs;
-  if (options.hidden_text && NamesFolder(options.output))
-    throw UsageError("--text makes one picture: give -o OUT.png, not the folder " + options.output);
-  if (NamesFolder(options.output)) {
-    for (const std::string& input : inputs)
-      outputs.push_back(fs::path(options.output) /
-                        (fs::path(input).stem().string() + kOutputExtension));
-  } else {
-    if (inputs.size() > 1)
-      throw UsageError("several depth inputs need -o DIR/, a folder, not the file " +
-                       options.output);
-    // The picture is PNG data: under another extension a viewer would take it for what it is not.
-    if (!IsPngName(options.output))
-      throw UsageError("the output " + options.output +
-                       " is not a .png name: the pictures are written as PNG");
-    outputs.emplace_back(options.output);
-  }
-  // Every name made canonical once, every look-up in a hash table: linear in the inputs.
-  FileIdentities sources;  // tags: the inputs' indices, then the palette file, the texture
-  for (std::size_t i = 0; i < inputs.size(); ++i) sources.Add(inputs[i], i);
-  const std::size_t palette_tag = inputs.size(), texture_tag = inputs.size() + 1;
-  if (options.settings.palette_file) sources.Add(*options.settings.palette_file, palette_tag);
-  if (options.texture) sources.Add(*options.texture, texture_tag);
-  FileIdentities written;  // tags: the outputs' indices
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    if (const std::optional<std::size_t> first = written.FindOrAdd(outputs[i], i))
-      throw UsageError(inputs[*first] + " and " + inputs[i] + " would both be written to " +
-                       outputs[i].string());
-    const std::optional<std::size_t> source = sources.Find(outputs[i]);
-    if (!source) continue;
-    const std::string replaced = *source == palette_tag   ? "the palette file"
-                                 : *source == texture_tag ? "the texture"
-                                                          : "the input " + inputs[*source];
-    throw UsageError("the output " + outputs[i].string() + " would replace " + replaced);
-  }
-  return outputs;
-}
-
-// False when --verify finds that the shape will not show.
 // A classic picture written under its temporary name, and checked when asked (named by checked).
 struct ClassicDrawing {
   PendingReplacement written;
@@ -138,25 +78,25 @@ struct ClassicWay {
 };
 
 // The screen and the depth are given back on return, before anyone waits for the disk.
-ClassicDrawing DrawClassicPicture(const std::string& input, const fs::path& output,
-                                  const BatchOptions& options, const ClassicWay& way,
-                                  std::ostream& err) {
+ClassicDrawing DrawClassicPicture(const PlannedInput& planned, const BatchOptions& options,
+                                  const ClassicWay& way, std::ostream& err) {
+  const std::string& input = planned.name;
   StereogramScreen screen(options.settings);
   const auto build_pattern = [&screen, &way] {
     way.shared ? screen.BuildPattern(*way.shared) : screen.BuildPattern();
   };
   // A PCX picture's layout is read from the one descriptor its pixels are read from.
   std::optional<std::optional<PcxLayout>> pcx_layout;
-  if (KindOfDepthInput(input) == DepthInputKind::PcxPicture) pcx_layout.emplace();
+  if (planned.kind == DepthInputKind::PcxPicture) pcx_layout.emplace();
   std::optional<PcxLayout>* const layout_out = pcx_layout ? &*pcx_layout : nullptr;
   const auto load_with_pattern = [&] {
     if (way.threads == 1) {
       build_pattern();
-      return LoadDepthInput(input, layout_out);
+      return LoadDepthInput(input, planned.kind, layout_out);
     }
     // The pattern does not depend on the depth: it is built on a thread of its own meanwhile.
     std::future<void> pattern = std::async(std::launch::async, build_pattern);
-    DepthPlanes loaded = LoadDepthInput(input, layout_out);
+    DepthPlanes loaded = LoadDepthInput(input, planned.kind, layout_out);
     pattern.get();
     return loaded;
   };
@@ -171,7 +111,7 @@ ClassicDrawing DrawClassicPicture(const std::string& input, const fs::path& outp
         drawing.checked += " (drawn: " + DrawnPartOf(*layout) + ")";
     }
   screen.Draw(planes, way.threads);
-  drawing.written = StartFramePng(screen.picture(), output);
+  drawing.written = StartFramePng(screen.picture(), planned.output);
   if (options.verify)
     drawing.check = CheckStereogram(screen.picture(), planes, options.settings.mode);
   return drawing;
@@ -179,10 +119,9 @@ ClassicDrawing DrawClassicPicture(const std::string& input, const fs::path& outp
 
 // False when --verify finds that the shape will not show. The check is told once the picture
 // is on disk under its name.
-bool DrawClassic(const std::string& input, const fs::path& output, const BatchOptions& options,
-                 const ClassicWay& way, DrawingTurns::Turn& turn, std::ostream& out,
-                 std::ostream& err) {
-  ClassicDrawing drawing = DrawClassicPicture(input, output, options, way, err);
+bool DrawClassic(const PlannedInput& input, const BatchOptions& options, const ClassicWay& way,
+                 DrawingTurns::Turn& turn, std::ostream& out, std::ostream& err) {
+  ClassicDrawing drawing = DrawClassicPicture(input, options, way, err);
   turn.Lend([&drawing] { drawing.written.Complete(); });
   if (!drawing.check) return true;
   out << ForTerminal(DescribeDepthCheck(drawing.checked, *drawing.check)) << '\n';
@@ -205,12 +144,11 @@ bool DrawLinked(const DepthField& field, const DepthField& checked, const Pictur
   return check.ShapeShows();
 }
 
-bool DrawLinkedInput(const std::string& input, const fs::path& output,
-                     const BatchOptions& options, const LinkedSettings& linked,
-                     DrawingTurns::Turn& turn, std::ostream& out) {
-  if (!options.verify && KindOfDepthInput(input) == DepthInputKind::PngDepthMap &&
-      DrawnWhileRead(linked)) {
-    PendingReplacement written = StartLinkedPngMapFile(input, linked, options.settings, output);
+bool DrawLinkedInput(const PlannedInput& input, const BatchOptions& options,
+                     const LinkedSettings& linked, DrawingTurns::Turn& turn, std::ostream& out) {
+  if (input.way == DrawingWay::LinkedWhileRead) {
+    PendingReplacement written =
+        StartLinkedPngMapFile(input.name, linked, options.settings, input.output);
     turn.Lend([&written] { written.Complete(); });
     return true;
   }
@@ -219,14 +157,15 @@ bool DrawLinkedInput(const std::string& input, const fs::path& output,
   PictureSize size;
   const int factor = linked.oversampling;
   const std::vector<DepthField> fields =
-      LoadScaledDepthFields(input, [&](const PictureSize& own) {
+      LoadScaledDepthFields(input.name, input.kind, [&](const PictureSize& own) {
         size = linked.size.value_or(own);
         CheckLinkedPictureSize(size, linked);
         std::vector<PictureSize> sizes{{size.width_px * factor, size.height_px}};
         if (options.verify && factor != 1) sizes.push_back(size);
         return sizes;
       });
-  return DrawLinked(fields.front(), fields.back(), size, output, options, linked, input, out);
+  return DrawLinked(fields.front(), fields.back(), size, input.output, options, linked, input.name,
+                    out);
 }
 
 bool DrawHiddenText(const fs::path& output, const BatchOptions& options,
@@ -239,24 +178,40 @@ bool DrawHiddenText(const fs::path& output, const BatchOptions& options,
 }
 
 // The part of the texture the pictures use: the window of the largest picture's size.
-PictureSize TextureWindowOf(const BatchOptions& options) {
+PictureSize TextureWindowOf(const BatchPlan& plan) {
   const PictureSize fallback{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx};
-  if (options.linked.size) return *options.linked.size;
-  if (options.hidden_text) return fallback;
+  if (plan.options.linked.size) return *plan.options.linked.size;
+  if (plan.options.hidden_text) return fallback;
   PictureSize window{0, 0};
-  for (const std::string& input : options.depth_inputs) {
-    const PictureSize own = OwnPictureSizeOf(input);
+  for (const PlannedInput& input : plan.inputs) {
+    const PictureSize own = OwnPictureSizeOf(input.name, input.kind);
     window = {std::max(window.width_px, own.width_px), std::max(window.height_px, own.height_px)};
   }
   return window;
 }
 
-int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs, std::ostream& out,
-              std::ostream& err) {
+// False when --verify finds that the shape will not show.
+bool DrawInput(const PlannedInput& input, const BatchOptions& options, const LinkedSettings& linked,
+               const ClassicWay& way, DrawingTurns::Turn& turn, std::ostream& out,
+               std::ostream& err) {
+  switch (input.way) {
+    case DrawingWay::Classic:
+      return DrawClassic(input, options, way, turn, out, err);
+    case DrawingWay::Linked:
+    case DrawingWay::LinkedWhileRead:
+      return DrawLinkedInput(input, options, linked, turn, out);
+    case DrawingWay::HiddenText:
+      break;
+  }
+  return DrawHiddenText(input.output, options, linked, out);
+}
+
+int RunRender(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
+  const BatchOptions& options = plan.options;
   LinkedSettings linked = options.linked;
   if (options.texture) {
     try {
-      linked.texture = ReadTexture(*options.texture, TextureWindowOf(options));
+      linked.texture = ReadTexture(*options.texture, TextureWindowOf(plan));
     } catch (const InputError& failure) {
       Report(err, options.texture->string() + ": " + failure.what());
       return kExitSomeFailed;
@@ -273,7 +228,7 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
       return kExitSomeFailed;
     }
   }
-  if (NamesFolder(options.output)) {
+  if (plan.makes_folder) {
     std::error_code error;
     fs::create_directories(options.output, error);
     if (error) {
@@ -281,9 +236,7 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
       return kExitSomeFailed;
     }
   }
-  // The hidden text is drawn as the one input, named by its option.
-  const std::vector<std::string> inputs =
-      options.hidden_text ? std::vector<std::string>{"--text"} : options.depth_inputs;
+  const std::vector<PlannedInput>& inputs = plan.inputs;
   const std::size_t count = inputs.size();
   // Each input is drawn on its own, whatever its method, into its own messages; the messages
   // are printed in the inputs' order.
@@ -309,7 +262,8 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
   std::size_t not_started = 0;
   const auto draw = [&](std::size_t i) {
     DrawingTurns::Turn turn(turns);
-    const std::string& input = inputs[i];
+    const PlannedInput& planned = inputs[i];
+    const std::string& input = planned.name;
     InputOutcome outcome;
     if (results_lost) {
       outcome.not_started = true;
@@ -318,13 +272,9 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
     std::ostringstream err_text, out_text;
     if (count > 1)
       err_text << '[' << i + 1 << '/' << count << "] " << ForTerminal(input) << " -> "
-               << ForTerminal(outputs[i].string()) << '\n';
+               << ForTerminal(planned.output.string()) << '\n';
     try {
-      outcome.shape_hidden =
-          !(options.hidden_text ? DrawHiddenText(outputs[i], options, linked, out_text)
-            : options.method == DrawingMethod::Sirds
-                ? DrawLinkedInput(input, outputs[i], options, linked, turn, out_text)
-                : DrawClassic(input, outputs[i], options, way, turn, out_text, err_text));
+      outcome.shape_hidden = !DrawInput(planned, options, linked, way, turn, out_text, err_text);
     } catch (const DeviceError& failure) {
       Report(err_text, input + ": device error " + std::to_string(failure.number()));
       outcome.failed = true;
@@ -370,8 +320,9 @@ int RunRender(const BatchOptions& options, const std::vector<fs::path>& outputs,
 
 // A linked stereogram against the depth input it was drawn from, the depth scaled to the
 // stereogram's size as the drawing scales it.
-int RunLinkedCheck(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-  const std::string& depth = options.depth_inputs.front();
+int RunLinkedCheck(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
+  const BatchOptions& options = plan.options;
+  const std::string& depth = plan.inputs.front().name;
   std::string reading = options.stereogram;  // the file a failure is told of
   try {
     ColourGrid stereogram = ReadStereogramColours(options.stereogram);
@@ -379,16 +330,16 @@ int RunLinkedCheck(const BatchOptions& options, std::ostream& out, std::ostream&
     const int band = options.linked.guides ? kGuideBandHeightPx : 0;
     if (stereogram.height_px <= band)
       throw InputError("the picture is no taller than the guides' band");
-    stereogram.values.erase(stereogram.values.begin(),
-                            stereogram.values.begin() +
-                                static_cast<std::ptrdiff_t>(stereogram.Index(0, band)));
+    stereogram.values.erase(
+        stereogram.values.begin(),
+        stereogram.values.begin() + static_cast<std::ptrdiff_t>(stereogram.Index(0, band)));
     stereogram.height_px -= band;
     reading = depth;
     const PictureSize size{stereogram.width_px, stereogram.height_px};
-    const DepthField field =
-        std::move(LoadScaledDepthFields(depth, [&size](const PictureSize&) {
-                    return std::vector<PictureSize>{size};
-                  }).front());
+    const DepthField field = std::move(
+        LoadScaledDepthFields(depth, plan.inputs.front().kind, [&size](const PictureSize&) {
+          return std::vector<PictureSize>{size};
+        }).front());
     const DepthCheck check = CheckLinkedStereogram(stereogram, field, options.geometry);
     out << ForTerminal(DescribeLinkedCheck(options.stereogram + " against " + depth, check))
         << '\n';
@@ -399,9 +350,10 @@ int RunLinkedCheck(const BatchOptions& options, std::ostream& out, std::ostream&
   }
 }
 
-int RunCheck(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-  if (options.method == DrawingMethod::Sirds) return RunLinkedCheck(options, out, err);
-  const std::string& depth = options.depth_inputs.front();
+int RunCheck(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
+  if (plan.inputs.front().way != DrawingWay::Classic) return RunLinkedCheck(plan, out, err);
+  const BatchOptions& options = plan.options;
+  const std::string& depth = plan.inputs.front().name;
   std::vector<std::uint8_t> pixels;
   try {
     pixels = ReadStereogramPng(options.stereogram);
@@ -411,7 +363,7 @@ int RunCheck(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   }
   DepthPlanes planes;
   try {
-    planes = LoadDepthInput(depth);
+    planes = LoadDepthInput(depth, plan.inputs.front().kind);
   } catch (const InputError& failure) {
     Report(err, depth + ": " + failure.what());
     return kExitSomeFailed;
@@ -422,28 +374,13 @@ int RunCheck(const BatchOptions& options, std::ostream& out, std::ostream& err) 
   return check.ShapeShows() ? kExitAllMade : kExitSomeFailed;
 }
 
-// The picture --reveal writes: -o as given, or STEM.png inside it when it names a folder.
-fs::path RevealOutputOf(const BatchOptions& options) {
-  const bool folder = NamesFolder(options.output);
-  if (!folder && !IsPngName(options.output))
-    throw UsageError("the output " + options.output +
-                     " is not a .png name: the depth picture is written as PNG");
-  const fs::path output =
-      folder ? fs::path(options.output) /
-                   (fs::path(options.stereogram).stem().string() + kOutputExtension)
-             : fs::path(options.output);
-  if (SameFile(output, options.stereogram))
-    throw UsageError("the output " + output.string() + " would replace the stereogram " +
-                     options.stereogram);
-  return output;
-}
-
-int RunReveal(const BatchOptions& options, const fs::path& output, std::ostream& out,
-              std::ostream& err) {
+int RunReveal(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
+  const BatchOptions& options = plan.options;
+  const fs::path& output = plan.reveal_output;
   try {
     const ColourGrid stereogram = ReadStereogramColours(options.stereogram);
     const RevealedDepth revealed = RevealDepth(stereogram, options.geometry);
-    if (NamesFolder(options.output)) fs::create_directories(options.output);
+    if (plan.makes_folder) fs::create_directories(options.output);
     WriteGreyPng(revealed.width_px, revealed.height_px, revealed.levels, output);
     out << DescribeReveal(options.stereogram, output.string(), revealed) << '\n';
     return kExitAllMade;
@@ -468,18 +405,16 @@ int WithResultsWritten(int status, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunBatch(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
-  BatchOptions options;
-  std::vector<fs::path> outputs;
+  BatchPlan plan;
   try {
-    options = ParseBatchArguments(arguments);
+    BatchOptions options = ParseBatchArguments(arguments);
     TakeMissingInputsFromSamples(options.depth_inputs, ".", InstalledSamplesFolder(), err);
-    if (options.action == BatchAction::Render) outputs = OutputsOf(options);
-    if (options.action == BatchAction::Reveal) outputs = {RevealOutputOf(options)};
+    plan = PlanBatch(std::move(options));
   } catch (const UsageError& failure) {
     Report(err, std::string(failure.what()) + " (see --help)");
     return kExitBadArguments;
   }
-  switch (options.action) {
+  switch (plan.options.action) {
     case BatchAction::Help:
       out << BatchHelpText();
       return kExitAllMade;
@@ -487,14 +422,14 @@ int RunBatch(std::span<const std::string> arguments, std::ostream& out, std::ost
       PrintVersion(out, "dotveil-render");
       return kExitAllMade;
     case BatchAction::Check:
-      return WithResultsWritten(RunCheck(options, out, err), out, err);
+      return WithResultsWritten(RunCheck(plan, out, err), out, err);
     case BatchAction::Reveal:
-      return WithResultsWritten(RunReveal(options, outputs.front(), out, err), out, err);
+      return WithResultsWritten(RunReveal(plan, out, err), out, err);
     case BatchAction::Render:
       break;
   }
 
-  return RunRender(options, outputs, out, err);
+  return RunRender(plan, out, err);
 }
 
 }  // namespace dotveil

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "hosts/batch/linked_render.h"
+#include "linked/linked_render.h"
 
 namespace dotveil {
 

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "hosts/batch/depth_field_input.h"
-#include "hosts/batch/png_picture.h"
-#include "hosts/common/frame_png.h"
+#include "inputs/depth_field_input.h"
+#include "pictures/png_picture.h"
+#include "pictures/frame_png.h"
 #include "sirds/ready_rows.h"
 #include "sirds/row_bands.h"
 

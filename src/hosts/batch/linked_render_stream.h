@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "hosts/batch/batch_render.h"
-#include "hosts/batch/linked_render.h"
-#include "hosts/common/replace_file.h"
+#include "classic/classic_picture.h"
+#include "linked/linked_render.h"
+#include "files/replace_file.h"
 
 namespace dotveil {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "hosts/batch/batch_run.h"
-#include "hosts/common/recorded_temporaries.h"
+#include "files/recorded_temporaries.h"
 
 namespace {
 

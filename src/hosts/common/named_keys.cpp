@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "hosts/common/utf8.h"
+#include "device/utf8.h"
 
 namespace dotveil {
 

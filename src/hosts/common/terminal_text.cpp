@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "hosts/common/utf8.h"
+#include "device/utf8.h"
 
 namespace dotveil {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "hosts/common/frame_png.h"
+#include "pictures/frame_png.h"
 #include "hosts/headless/screen_text.h"
 
 namespace dotveil {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "hosts/common/recorded_temporaries.h"
+#include "files/recorded_temporaries.h"
 #include "hosts/common/start_options.h"
 #include "hosts/common/terminal_text.h"
 #include "hosts/headless/headless_driver.h"

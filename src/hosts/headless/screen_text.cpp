@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "device/cp437.h"
-#include "hosts/common/replace_file.h"
+#include "files/replace_file.h"
 
 namespace dotveil {
 

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "hosts/common/local_clock.h"
+#include "device/local_clock.h"
 #include "hosts/common/time_of_day.h"
-#include "hosts/common/utf8.h"
+#include "device/utf8.h"
 #include "hosts/headless/key_names.h"
 
 namespace dotveil {

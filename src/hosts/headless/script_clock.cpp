@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "hosts/common/local_clock.h"
+#include "device/local_clock.h"
 
 namespace dotveil {
 

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "hosts/common/recorded_temporaries.h"
+#include "files/recorded_temporaries.h"
 
 namespace dotveil {
 

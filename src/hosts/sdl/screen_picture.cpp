@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "hosts/common/frame_png.h"
+#include "pictures/frame_png.h"
 
 namespace dotveil {
 

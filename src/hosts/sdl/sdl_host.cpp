@@ -6,7 +6,7 @@
 #include <iostream>
 #include <stdexcept>
 
-#include "hosts/common/local_clock.h"
+#include "device/local_clock.h"
 #include "hosts/common/terminal_text.h"
 #include "hosts/sdl/ending_signals.h"
 #include "hosts/sdl/sdl_bell.h"

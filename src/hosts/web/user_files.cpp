@@ -8,7 +8,7 @@
 #include <string>
 
 #include "device/file_names.h"
-#include "hosts/common/replace_file.h"
+#include "files/replace_file.h"
 
 namespace dotveil {
 

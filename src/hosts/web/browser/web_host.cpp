@@ -12,8 +12,8 @@
 
 #include "hosts/common/bell_tone.h"
 #include "hosts/common/letterbox.h"
-#include "hosts/common/local_clock.h"
-#include "hosts/common/replace_file.h"
+#include "device/local_clock.h"
+#include "files/replace_file.h"
 #include "hosts/common/screen_picture_name.h"
 #include "hosts/web/browser/page_glue.h"
 #include "hosts/web/canvas_pixels.h"

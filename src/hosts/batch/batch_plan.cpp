@@ -1,0 +1,144 @@
+// The plan of a run: outputs worked out and checked, each input's kind and way of drawing
+// decided once, before anything is drawn.
+#include "hosts/batch/batch_plan.h"
+
+#include <cctype>
+#include <optional>
+#include <utility>
+
+#include "hosts/batch/file_identity.h"
+#include "hosts/batch/linked_render_stream.h"
+
+namespace dotveil {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kOutputExtension = ".png";
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  if (fs::equivalent(a, b, error)) return true;
+  return fs::weakly_canonical(a, error) == fs::weakly_canonical(b, error) && !error;
+}
+
+bool IsPngName(const std::string& output) {
+  std::string extension = fs::path(output).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == kOutputExtension;
+}
+
+bool NamesFolder(const std::string& output) {
+  std::error_code error;
+  return output.ends_with('/') || fs::is_directory(output, error);
+}
+
+// The picture each input is written to; UsageError for outputs that would clash.
+std::vector<fs::path> OutputsOf(const BatchOptions& options) {
+  const std::vector<std::string>& inputs = options.depth_inputs;
+  std::vector<fs::path> outputs;
+  if (options.hidden_text && NamesFolder(options.output))
+    throw UsageError("--text makes one picture: give -o OUT.png, not the folder " + options.output);
+  if (NamesFolder(options.output)) {
+    for (const std::string& input : inputs)
+      outputs.push_back(fs::path(options.output) /
+                        (fs::path(input).stem().string() + kOutputExtension));
+  } else {
+    if (inputs.size() > 1)
+      throw UsageError("several depth inputs need -o DIR/, a folder, not the file " +
+                       options.output);
+    // The picture is PNG data: under another extension a viewer would take it for what it is not.
+    if (!IsPngName(options.output))
+      throw UsageError("the output " + options.output +
+                       " is not a .png name: the pictures are written as PNG");
+    outputs.emplace_back(options.output);
+  }
+  // Every name made canonical once, every look-up in a hash table: linear in the inputs.
+  FileIdentities sources;  // tags: the inputs' indices, then the palette file, the texture
+  for (std::size_t i = 0; i < inputs.size(); ++i) sources.Add(inputs[i], i);
+  const std::size_t palette_tag = inputs.size(), texture_tag = inputs.size() + 1;
+  if (options.settings.palette_file) sources.Add(*options.settings.palette_file, palette_tag);
+  if (options.texture) sources.Add(*options.texture, texture_tag);
+  FileIdentities written;  // tags: the outputs' indices
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    if (const std::optional<std::size_t> first = written.FindOrAdd(outputs[i], i))
+      throw UsageError(inputs[*first] + " and " + inputs[i] + " would both be written to " +
+                       outputs[i].string());
+    const std::optional<std::size_t> source = sources.Find(outputs[i]);
+    if (!source) continue;
+    const std::string replaced = *source == palette_tag   ? "the palette file"
+                                 : *source == texture_tag ? "the texture"
+                                                          : "the input " + inputs[*source];
+    throw UsageError("the output " + outputs[i].string() + " would replace " + replaced);
+  }
+  return outputs;
+}
+
+// The picture --reveal writes: -o as given, or STEM.png inside it when it names a folder.
+fs::path RevealOutputOf(const BatchOptions& options) {
+  const bool folder = NamesFolder(options.output);
+  if (!folder && !IsPngName(options.output))
+    throw UsageError("the output " + options.output +
+                     " is not a .png name: the depth picture is written as PNG");
+  const fs::path output =
+      folder ? fs::path(options.output) /
+                   (fs::path(options.stereogram).stem().string() + kOutputExtension)
+             : fs::path(options.output);
+  if (SameFile(output, options.stereogram))
+    throw UsageError("the output " + output.string() + " would replace the stereogram " +
+                     options.stereogram);
+  return output;
+}
+
+DrawingWay WayOf(const BatchOptions& options, DepthInputKind kind) {
+  if (options.method == DrawingMethod::Classic) return DrawingWay::Classic;
+  // The texture is read once the plan is made: its name tells that there is one.
+  if (!options.verify && kind == DepthInputKind::PngDepthMap && !options.texture &&
+      DrawnWhileRead(options.linked))
+    return DrawingWay::LinkedWhileRead;
+  return DrawingWay::Linked;
+}
+
+}  // namespace
+
+BatchPlan PlanBatch(BatchOptions options) {
+  BatchPlan plan;
+  plan.makes_folder = NamesFolder(options.output);
+  switch (options.action) {
+    case BatchAction::Render:
+      if (options.hidden_text) {
+        plan.inputs.push_back({"--text", DepthInputKind::Unknown, DrawingWay::HiddenText,
+                               OutputsOf(options).front()});
+        break;
+      }
+      {
+        const std::vector<fs::path> outputs = OutputsOf(options);
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+          const std::string& input = options.depth_inputs[i];
+          const DepthInputKind kind = KindOfDepthInput(input);
+          plan.inputs.push_back({input, kind, WayOf(options, kind), outputs[i]});
+        }
+      }
+      break;
+    case BatchAction::Check: {
+      const std::string& depth = options.depth_inputs.front();
+      plan.inputs.push_back(
+          {depth,
+           KindOfDepthInput(depth),
+           options.method == DrawingMethod::Sirds ? DrawingWay::Linked : DrawingWay::Classic,
+           {}});
+      break;
+    }
+    case BatchAction::Reveal:
+      plan.reveal_output = RevealOutputOf(options);
+      break;
+    case BatchAction::Help:
+    case BatchAction::Version:
+      break;
+  }
+  plan.options = std::move(options);
+  return plan;
+}
+
+}  // namespace dotveil

@@ -1,0 +1,28 @@
+// The depth inputs of dotveil-render by their kind, each read as the interactive program reads
+// it, into the two depth planes that the classic drawing draws from:
+// - NAME.RDS, a data set, and NAME.PCX, a depth picture (see classic/classic_inputs.h);
+// - NAME.png, a depth map (see pictures/png_depth_map.h), in the import's row mapping;
+// - NAME.jpg or NAME.jpeg, a JPEG depth map read as grey, then as a grey PNG map.
+// The kind follows the file's extension, in any case.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "depth/depth_picture.h"
+#include "pictures/pcx_layout.h"
+
+namespace dotveil {
+
+enum class DepthInputKind { DataSet, PcxPicture, PngDepthMap, JpegDepthMap, Unknown };
+
+DepthInputKind KindOfDepthInput(const std::filesystem::path& path);
+
+// Throws InputError with the reason when the input cannot be read. For a PCX picture, what its
+// header and data hold is put in pcx_layout when one is given (nullopt when it cannot be read).
+DepthPlanes LoadDepthInput(const std::filesystem::path& path, DepthInputKind kind,
+                           std::optional<PcxLayout>* pcx_layout = nullptr);
+// The same, the kind told by the name.
+DepthPlanes LoadDepthInput(const std::filesystem::path& path);
+
+}  // namespace dotveil

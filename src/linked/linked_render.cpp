@@ -1,0 +1,188 @@
+#include "linked/linked_render.h"
+
+#include <string>
+
+#include "device/frame.h"
+#include "files/input_error.h"
+#include "sirds/dot_patterns.h"
+
+namespace dotveil {
+
+namespace {
+
+constexpr Rgb6 kGuideBandLevels{63, 63, 63};
+constexpr Rgb6 kGuideMarkLevels{0, 0, 0};
+
+Rgb8 Widened(const Rgb6& levels) {
+  return {WidenLevel(levels.red), WidenLevel(levels.green), WidenLevel(levels.blue)};
+}
+
+template <class Pixel>
+std::vector<Pixel> DrawnPixels(const DepthField& field, const StereoGeometry& geometry,
+                               const FreshRow<Pixel>& fresh) {
+  std::vector<Pixel> pixels(static_cast<std::size_t>(field.width_px()) *
+                            static_cast<std::size_t>(field.height_px()));
+  DrawLinkedStereogram<Pixel>(field, geometry, fresh, pixels,
+                              ThreadsWorthFor(pixels.size()));
+  return pixels;
+}
+
+// Every run of `factor` drawn pixels side by side made one pixel of their average colour.
+template <class Pixel, class ColourOf>
+RgbPicture Averaged(const std::vector<Pixel>& drawn, const PictureSize& size, int factor,
+                    ColourOf colour_of) {
+  RgbPicture picture{size.width_px, size.height_px, {}};
+  picture.pixels.reserve(static_cast<std::size_t>(size.width_px) * size.height_px);
+  const auto n = static_cast<std::size_t>(factor);
+  for (std::size_t start = 0; start < drawn.size(); start += n) {
+    int red = 0, green = 0, blue = 0;
+    for (std::size_t i = start; i < start + n; ++i) {
+      const Rgb8 colour = colour_of(drawn[i]);
+      red += colour.red;
+      green += colour.green;
+      blue += colour.blue;
+    }
+    const auto mean = [factor](int sum) {
+      return static_cast<std::uint8_t>((sum + factor / 2) / factor);
+    };
+    picture.pixels.push_back({mean(red), mean(green), mean(blue)});
+  }
+  return picture;
+}
+
+// The band's rows: the marks' squares at the far plane's separation.
+template <class Pixel>
+std::vector<Pixel> GuideBand(int width_px, int separation, Pixel band, Pixel mark) {
+  const auto width = static_cast<std::size_t>(width_px);
+  std::vector<Pixel> out(width * kGuideBandHeightPx, band);
+  const int left_centre = width_px / 2 - separation / 2;
+  const int top = (kGuideBandHeightPx - kGuideMarkSizePx) / 2;
+  for (const int centre : {left_centre, left_centre + separation})
+    for (int y = top; y < top + kGuideMarkSizePx; ++y)
+      for (int x = centre - kGuideMarkSizePx / 2; x < centre + (kGuideMarkSizePx + 1) / 2; ++x)
+        if (x >= 0 && x < width_px) out[static_cast<std::size_t>(y) * width + x] = mark;
+  return out;
+}
+
+// The band's rows, then the picture's.
+template <class Pixel>
+std::vector<Pixel> WithGuideBand(const std::vector<Pixel>& pixels, const PictureSize& size,
+                                 int separation, Pixel band, Pixel mark) {
+  std::vector<Pixel> out = GuideBand(size.width_px, separation, band, mark);
+  out.insert(out.end(), pixels.begin(), pixels.end());
+  return out;
+}
+
+}  // namespace
+
+void CheckLinkedPictureSize(const PictureSize& size, const LinkedSettings& settings) {
+  const StereoGeometry& geometry = settings.geometry;
+  if (size.width_px <= geometry.FarSeparation())
+    throw InputError("the picture is " + std::to_string(size.width_px) +
+                     " pixels wide, not wider than the far plane's separation of " +
+                     std::to_string(geometry.FarSeparation()) +
+                     " pixels: give a wider --size, or a smaller --dpi or --eyesep");
+  const int factor = settings.oversampling;
+  if (static_cast<std::int64_t>(size.width_px) * factor * size.height_px > kMaxPicturePixels)
+    throw InputError("the picture of " + std::to_string(size.width_px) + " x " +
+                     std::to_string(size.height_px) + " pixels" +
+                     (factor > 1 ? " oversampled " + std::to_string(factor) + " times" : "") +
+                     " is larger than the " + std::to_string(kMaxPicturePixels) +
+                     " pixels that can be drawn: give a smaller --size");
+}
+
+FreshRow<std::uint8_t> FreshPatternRows(const RenderSettings& pattern, std::uint64_t seed,
+                                        const PictureSize& size, int factor) {
+  const PatternKind kind = pattern.pattern_kind;
+  // Dots are drawn row by row as the rows are linked; circles and squares cross rows, so they
+  // are drawn whole first.
+  std::vector<std::uint8_t> elements =
+      kind == PatternKind::Dots ? std::vector<std::uint8_t>()
+                                : DrawDotPattern(kind, size.width_px, size.height_px, seed);
+  const auto width = static_cast<std::size_t>(size.width_px);
+  const int height = size.height_px;
+  return [elements = std::move(elements), kind, seed, height, width, factor](
+             int y, std::span<const int> columns, std::span<std::uint8_t> row) {
+    if (factor == 1 && kind == PatternKind::Dots) {
+      DrawDotPixels(seed, y, height, columns, row);
+      return;
+    }
+    std::vector<std::uint8_t> dots;
+    const std::uint8_t* pattern_row = elements.data() + static_cast<std::size_t>(y) * width;
+    if (kind == PatternKind::Dots) {
+      dots.resize(width);
+      DrawDotRow(seed, y, height, dots);
+      pattern_row = dots.data();
+    }
+    for (const int x : columns)
+      row[static_cast<std::size_t>(x)] = pattern_row[static_cast<std::size_t>(x / factor)];
+  };
+}
+
+std::vector<std::uint8_t> GuideBandColours(int width_px, int separation) {
+  return GuideBand(width_px, separation, kGuideBandColour, kGuideMarkColour);
+}
+
+void AddGuideColours(std::vector<Rgb6>& palette) {
+  palette.resize(kGuideBandColour);
+  palette.push_back(kGuideBandLevels);
+  palette.push_back(kGuideMarkLevels);
+}
+
+LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& size,
+                                  const LinkedSettings& settings, const RenderSettings& pattern) {
+  const StereoGeometry& geometry = settings.geometry;
+  CheckLinkedPictureSize(size, settings);
+  const int factor = settings.oversampling;
+  const StereoGeometry drawn_geometry(geometry.eye_separation_px() * factor,
+                                      geometry.depth_of_field(), geometry.cross_eyed());
+  // A field of the picture's size is drawn as it is, without a copy.
+  const bool same_size = field.width_px() == size.width_px * factor &&
+                         field.height_px() == size.height_px;
+  const DepthField resized =
+      same_size ? DepthField() : ScaleDepthField(field, size.width_px * factor, size.height_px);
+  const DepthField& scaled = same_size ? field : resized;
+  const int separation = geometry.FarSeparation();
+  LinkedPicture picture{size.width_px, size.height_px, {}, {}, std::nullopt};
+
+  if (settings.texture) {
+    const RgbPicture& tile = *settings.texture;
+    const FreshRow<Rgb8> fresh = [&tile, factor](int y, std::span<const int> columns,
+                                                 std::span<Rgb8> row) {
+      const int tile_y = y % tile.height_px;
+      for (const int x : columns)
+        row[static_cast<std::size_t>(x)] = tile.at(x / factor % tile.width_px, tile_y);
+    };
+    const std::vector<Rgb8> drawn = DrawnPixels(scaled, drawn_geometry, fresh);
+    picture.true_colour = Averaged(drawn, size, factor, [](const Rgb8& colour) { return colour; });
+  } else {
+    picture.palette = ChosenPatternPalette(pattern, settings.seed);
+    const FreshRow<std::uint8_t> fresh = FreshPatternRows(pattern, settings.seed, size, factor);
+    std::vector<std::uint8_t> drawn = DrawnPixels(scaled, drawn_geometry, fresh);
+    if (factor == 1) {
+      picture.pixels = std::move(drawn);
+    } else {
+      const std::vector<Rgb6>& palette = picture.palette;
+      picture.true_colour = Averaged(drawn, size, factor, [&palette](std::uint8_t colour) {
+        return colour < palette.size() ? Widened(palette[colour]) : Rgb8{};
+      });
+    }
+  }
+
+  if (settings.guides) {
+    if (picture.true_colour) {
+      RgbPicture& rgb = *picture.true_colour;
+      rgb.pixels = WithGuideBand(rgb.pixels, size, separation, Widened(kGuideBandLevels),
+                                 Widened(kGuideMarkLevels));
+      rgb.height_px += kGuideBandHeightPx;
+    } else {
+      picture.pixels =
+          WithGuideBand(picture.pixels, size, separation, kGuideBandColour, kGuideMarkColour);
+      AddGuideColours(picture.palette);
+    }
+    picture.height_px += kGuideBandHeightPx;
+  }
+  return picture;
+}
+
+}  // namespace dotveil

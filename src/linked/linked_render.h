@@ -1,0 +1,73 @@
+// One stereogram drawn by the linked method: the depth field scaled to the picture's size, the
+// pattern (or the texture) drawn at that size for the free pixels, the rows linked and coloured
+// on as many threads as the picture is worth, and, when asked, the guide band added above it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "classic/classic_picture.h"
+#include "device/screen_types.h"
+#include "sirds/depth_field.h"
+#include "sirds/linked_drawing.h"
+#include "sirds/picture_size.h"
+#include "sirds/rgb_picture.h"
+#include "sirds/stereo_geometry.h"
+
+namespace dotveil {
+
+// The most pixels a picture is drawn with, oversampled pixels counted one by one: about 400 MB
+// of working memory.
+inline constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 25;
+// The longest side a picture is drawn with.
+inline constexpr int kMaxPictureSidePx = 16384;
+
+struct LinkedSettings {
+  StereoGeometry geometry;
+  std::optional<PictureSize> size;  // none: the input's own size
+  std::uint64_t seed = 0;           // of the pattern and the random palette
+  std::optional<RgbPicture> texture;
+  bool guides = false;
+  // Each pixel drawn as this many pixels side by side and their colours averaged (true colour),
+  // so depth steps finer than a pixel show; 1 keeps every pixel a pattern colour.
+  int oversampling = 1;
+};
+
+// The two guide marks: squares of kGuideMarkSizePx, FarSeparation() apart, centred on the
+// picture, in a band kGuideBandHeightPx high above it.
+inline constexpr int kGuideBandHeightPx = 40;
+inline constexpr int kGuideMarkSizePx = 10;
+// Where a palette picture keeps the band's and the marks' colours, after the pattern's 16.
+inline constexpr std::uint8_t kGuideBandColour = 16;
+inline constexpr std::uint8_t kGuideMarkColour = 17;
+
+// Indexed (pixels and palette) or, with a texture or oversampling, true colour.
+struct LinkedPicture {
+  int width_px = 0;
+  int height_px = 0;
+  std::vector<std::uint8_t> pixels;
+  std::vector<Rgb6> palette;
+  std::optional<RgbPicture> true_colour;
+};
+
+// The picture of a field at the given size; palette_of names the pattern's colours (ignored
+// with a texture). Throws InputError when the picture is too narrow for the geometry.
+LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& size,
+                                  const LinkedSettings& settings, const RenderSettings& pattern);
+
+// Throws InputError when a picture of this size cannot be drawn with these settings: too narrow
+// for the geometry, or too large.
+void CheckLinkedPictureSize(const PictureSize& size, const LinkedSettings& settings);
+
+// The fresh colours of a picture of the pattern's colour numbers, each pattern pixel drawn
+// `factor` pixels wide.
+FreshRow<std::uint8_t> FreshPatternRows(const RenderSettings& pattern, std::uint64_t seed,
+                                        const PictureSize& size, int factor);
+
+// The guide band of a palette picture, width_px wide, its marks `separation` apart.
+std::vector<std::uint8_t> GuideBandColours(int width_px, int separation);
+// The pattern's palette with the band's and the marks' colours after it.
+void AddGuideColours(std::vector<Rgb6>& palette);
+
+}  // namespace dotveil
