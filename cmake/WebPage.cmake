@@ -48,7 +48,7 @@ ExternalProject_Add(dotveil_web
     -DDOTVEIL_GLYPHGEN=$<TARGET_FILE:dotveil-glyphgen> -DDOTVEIL_WEB_DATA_DIR=${dotveil_web_data}
     -DCMAKE_PREFIX_PATH=${DOTVEIL_WEB_LIBS} -DCMAKE_FIND_ROOT_PATH=${DOTVEIL_WEB_LIBS}
   # The page's tree shares the outer build's jobs where make runs both.
-  BUILD_COMMAND ${dotveil_web_env} ${dotveil_web_make} dotveil-web dotveil_web_checks
+  BUILD_COMMAND ${dotveil_web_env} ${dotveil_web_make} dotveil-web dotveil-studio dotveil_web_checks
   INSTALL_COMMAND ${CMAKE_COMMAND} -E rm -rf ${DOTVEIL_WEB_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy_directory <BINARY_DIR>/site ${DOTVEIL_WEB_SITE}
   BUILD_ALWAYS ON

@@ -85,16 +85,19 @@ CompressedRows CompressRows(const std::uint8_t* pixels, int width_px, int height
   const auto width = static_cast<std::size_t>(width_px);
   const std::size_t stored_row = width + 1;
   const std::size_t stored_bytes = stored_row * static_cast<std::size_t>(height_px);
-  const auto rows = std::make_unique_for_overwrite<std::uint8_t[]>(stored_bytes);
+  // Left uninitialised, as every byte is written (the web page's C++ library has no
+  // make_unique_for_overwrite).
+  const std::unique_ptr<std::uint8_t[]> rows(new std::uint8_t[stored_bytes]);
   for (std::size_t y = 0; y < static_cast<std::size_t>(height_px); ++y) {
     rows[y * stored_row] = kNoRowFilter;
     std::memcpy(&rows[y * stored_row + 1], pixels + y * width, width);
   }
   const std::size_t room = libdeflate_zlib_compress_bound(compressor.get(), stored_bytes);
-  CompressedRows compressed{std::make_unique_for_overwrite<std::uint8_t[]>(room), 0};
+  CompressedRows compressed{std::unique_ptr<std::uint8_t[]>(new std::uint8_t[room]), 0};
   compressed.bytes = libdeflate_zlib_compress(compressor.get(), rows.get(), stored_bytes,
                                               compressed.data.get(), room);
-  if (compressed.bytes == 0) throw std::runtime_error("the compressed picture did not fit its bound");
+  if (compressed.bytes == 0)
+    throw std::runtime_error("the compressed picture did not fit its bound");
   return compressed;
 }
 

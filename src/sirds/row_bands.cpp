@@ -53,10 +53,18 @@ void ForEachRowBand(int rows, const std::function<void(int, int)>& work, unsigne
     }
   };
   {
-    std::vector<std::jthread> helpers;
+    // std::thread joined by hand, as the web page's C++ library has no std::jthread: the helpers
+    // are joined however the block is left, also when starting one of them fails.
+    std::vector<std::thread> helpers;
+    struct JoinAll {
+      std::vector<std::thread>& threads;
+      ~JoinAll() {
+        for (std::thread& thread : threads) thread.join();
+      }
+    } join_all{helpers};
     for (unsigned i = 1; i < threads; ++i) helpers.emplace_back(run);
     run();
-  }  // the helpers are joined here
+  }
   if (failure) std::rethrow_exception(failure);
 }
 

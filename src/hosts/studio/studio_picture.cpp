@@ -1,0 +1,129 @@
+#include "hosts/studio/studio_picture.h"
+
+#include <map>
+#include <new>
+#include <stdexcept>
+#include <tuple>
+
+#include "classic/classic_picture.h"
+#include "device/frame.h"
+#include "inputs/depth_field_input.h"
+#include "linked/depth_reveal.h"
+#include "linked/hidden_text.h"
+#include "linked/linked_check.h"
+#include "linked/linked_render.h"
+#include "pictures/texture_input.h"
+
+namespace dotveil {
+
+namespace {
+
+constexpr std::uint8_t kOpaque = 255;
+
+// The hidden text's depths for one text, size and far plane's separation.
+using TextKey = std::tuple<std::string, int, int, int>;
+
+PictureSize SizeOf(const StudioSettings& settings, const PictureSize& own) {
+  return {settings.width_px.value_or(own.width_px), settings.height_px.value_or(own.height_px)};
+}
+
+StudioPicture RgbaOf(const LinkedPicture& picture) {
+  StudioPicture out{picture.width_px, picture.height_px, {}, {}};
+  out.rgba.reserve(static_cast<std::size_t>(picture.width_px) * picture.height_px * 4);
+  const auto put = [&out](std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    out.rgba.insert(out.rgba.end(), {red, green, blue, kOpaque});
+  };
+  if (picture.true_colour) {
+    for (const Rgb8& colour : picture.true_colour->pixels)
+      put(colour.red, colour.green, colour.blue);
+    return out;
+  }
+  for (const std::uint8_t index : picture.pixels) {
+    const Rgb6 levels = index < picture.palette.size() ? picture.palette[index] : Rgb6{};
+    put(WidenLevel(levels.red), WidenLevel(levels.green), WidenLevel(levels.blue));
+  }
+  return out;
+}
+
+StudioPicture RevealedOf(const LinkedPicture& picture, const StereoGeometry& geometry) {
+  const RevealedDepth revealed = RevealDepth(ColoursOfLinkedPicture(picture, 0), geometry);
+  StudioPicture out{revealed.width_px, revealed.height_px, {}, {}};
+  out.rgba.reserve(revealed.levels.size() * 4);
+  for (const std::uint8_t grey : revealed.levels)
+    out.rgba.insert(out.rgba.end(), {grey, grey, grey, kOpaque});
+  out.note = DescribeReveal("the picture", "its depth", revealed);
+  return out;
+}
+
+}  // namespace
+
+struct StudioDrawing::Kept {
+  std::map<std::string, LinkedDepthInput> maps;
+  std::map<std::string, RgbPicture> textures;
+  std::map<TextKey, DepthField> texts;
+};
+
+StudioDrawing::StudioDrawing() : kept_(std::make_unique<Kept>()) {}
+StudioDrawing::~StudioDrawing() = default;
+
+void StudioDrawing::Forget(const std::filesystem::path& path) {
+  kept_->maps.erase(path.string());
+  kept_->textures.erase(path.string());
+}
+
+StudioPicture StudioDrawing::Draw(const StudioSettings& settings) {
+  try {
+    LinkedSettings linked;
+    linked.geometry = settings.geometry;
+    linked.seed = settings.seed;
+    linked.guides = settings.guides;
+    RenderSettings pattern;
+    pattern.pattern_kind = settings.pattern_kind;
+    pattern.scheme = settings.scheme;
+    if (!settings.texture_file.empty()) {
+      auto found = kept_->textures.find(settings.texture_file);
+      if (found == kept_->textures.end())
+        found = kept_->textures.emplace(settings.texture_file, ReadTexture(settings.texture_file))
+                    .first;
+      linked.texture = found->second;
+    }
+
+    const PictureSize fallback{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx};
+    const DepthField* field = nullptr;
+    PictureSize size;
+    if (!settings.depth_file.empty()) {
+      auto found = kept_->maps.find(settings.depth_file);
+      if (found == kept_->maps.end())
+        found = kept_->maps.emplace(settings.depth_file, LoadLinkedDepthInput(settings.depth_file))
+                    .first;
+      const LinkedDepthInput& input = found->second;
+      size = SizeOf(settings, input.has_own_size
+                                  ? PictureSize{input.field.width_px(), input.field.height_px()}
+                                  : fallback);
+      field = &input.field;
+    } else {
+      const std::string characters = HiddenTextCharacters(settings.text);
+      if (characters.empty())
+        throw std::runtime_error(settings.text.empty()
+                                     ? "Choose a depth map, or type a text to hide."
+                                     : "The text has no character the program's font can show.");
+      size = SizeOf(settings, fallback);
+      CheckLinkedPictureSize(size, linked);
+      const int far = settings.geometry.FarSeparation();
+      const TextKey key{characters, size.width_px, size.height_px, far};
+      auto found = kept_->texts.find(key);
+      if (found == kept_->texts.end()) {
+        // Only the text being typed is worth keeping.
+        kept_->texts.clear();
+        found = kept_->texts.emplace(key, HiddenTextDepth(characters, size, far)).first;
+      }
+      field = &found->second;
+    }
+    const LinkedPicture picture = RenderLinkedPicture(*field, size, linked, pattern);
+    return settings.reveal ? RevealedOf(picture, settings.geometry) : RgbaOf(picture);
+  } catch (const std::bad_alloc&) {
+    throw std::runtime_error("The picture takes more memory than the page has: make it smaller.");
+  }
+}
+
+}  // namespace dotveil
