@@ -53,3 +53,20 @@ ExternalProject_Add(dotveil_web
   COMMAND ${CMAKE_COMMAND} -E copy_directory <BINARY_DIR>/site ${DOTVEIL_WEB_SITE}
   BUILD_ALWAYS ON
   DEPENDS dotveil-glyphgen dotveil_web_data)
+
+# The studio's threaded module, from a tree of its own compiled with -pthread (shared memory wants
+# every object built for it), put beside the single-threaded one once the page is in place.
+ExternalProject_Add(dotveil_studio_threaded
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${PROJECT_BINARY_DIR}/web-tree-threaded
+  CONFIGURE_COMMAND ${dotveil_web_env} ${DOTVEIL_EMCMAKE} ${CMAKE_COMMAND} -S <SOURCE_DIR>
+    -B <BINARY_DIR> -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-pthread -DCMAKE_CXX_FLAGS=-pthread
+    -DDOTVEIL_STUDIO_THREADED=ON
+    -DDOTVEIL_GLYPHGEN=$<TARGET_FILE:dotveil-glyphgen> -DDOTVEIL_WEB_DATA_DIR=${dotveil_web_data}
+    -DCMAKE_PREFIX_PATH=${DOTVEIL_WEB_LIBS} -DCMAKE_FIND_ROOT_PATH=${DOTVEIL_WEB_LIBS}
+  BUILD_COMMAND ${dotveil_web_env} ${dotveil_web_make} dotveil-studio
+  INSTALL_COMMAND ${CMAKE_COMMAND} -E copy <BINARY_DIR>/site/studio-draw-mt.js
+    <BINARY_DIR>/site/studio-draw-mt.wasm <BINARY_DIR>/site/studio-draw-mt.worker.js
+    ${DOTVEIL_WEB_SITE}
+  BUILD_ALWAYS ON
+  DEPENDS dotveil_web)

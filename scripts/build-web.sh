@@ -17,7 +17,7 @@ scripts/install-deps.sh cmake g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev l
 
 scripts/build-web-libs.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDOTVEIL_BUILD_WEB=ON >/dev/null
-cmake --build build/release -j"${DOTVEIL_BUILD_JOBS:-$(nproc)}" --target dotveil_web
+cmake --build build/release -j"${DOTVEIL_BUILD_JOBS:-$(nproc)}" --target dotveil_web dotveil_studio_threaded
 
 if [ "$out" != "$root/build/release/web" ]; then
   rm -rf "$out"

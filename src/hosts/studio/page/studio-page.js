@@ -32,6 +32,7 @@
     lastLatencyMs: null, // from the input event to the canvas, for the last picture shown
     lastDrawMs: null,    // the worker's drawing time of the last picture
     failures: 0,
+    fileNames: {},       // the names the user's files have, by slot
   };
   window.studio = studio;
   document.body.dataset.drawings = '0';
@@ -121,7 +122,7 @@
   function failed(message) {
     studio.failures += 1;
     const slot = studio.drawing.newFile;
-    say(message.message);
+    say(slot ? studio.fileNames[slot] + ': ' + message.message : message.message);
     // A file that cannot be drawn is let go, so that the next change draws without it.
     if (slot) forget(slot);
   }
@@ -163,6 +164,7 @@
     }
     file.arrayBuffer().then((bytes) => {
       files[slot] = slot + '.' + extension;
+      studio.fileNames[slot] = file.name;
       studio.worker.postMessage({type: 'file', slot, name: files[slot], bytes}, [bytes]);
       redraw(slot);
     }, () => say(file.name + ': the browser could not read it.'));
