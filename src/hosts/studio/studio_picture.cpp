@@ -1,5 +1,7 @@
 #include "hosts/studio/studio_picture.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -29,19 +31,30 @@ PictureSize SizeOf(const StudioSettings& settings, const PictureSize& own) {
 
 StudioPicture RgbaOf(const LinkedPicture& picture) {
   StudioPicture out{picture.width_px, picture.height_px, {}, {}};
-  out.rgba.reserve(static_cast<std::size_t>(picture.width_px) * picture.height_px * 4);
-  const auto put = [&out](std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    out.rgba.insert(out.rgba.end(), {red, green, blue, kOpaque});
-  };
+  // Every byte is written below, alpha included.
+  std::vector<std::uint8_t>& rgba = out.rgba;
   if (picture.true_colour) {
-    for (const Rgb8& colour : picture.true_colour->pixels)
-      put(colour.red, colour.green, colour.blue);
+    const std::vector<Rgb8>& pixels = picture.true_colour->pixels;
+    rgba.resize(pixels.size() * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+      rgba[i * 4] = pixels[i].red;
+      rgba[i * 4 + 1] = pixels[i].green;
+      rgba[i * 4 + 2] = pixels[i].blue;
+      rgba[i * 4 + 3] = kOpaque;
+    }
     return out;
   }
-  for (const std::uint8_t index : picture.pixels) {
+  // The palette widened once, its colours looked up by index.
+  std::array<std::array<std::uint8_t, 4>, 256> colours{};
+  for (std::size_t index = 0; index < colours.size(); ++index) {
     const Rgb6 levels = index < picture.palette.size() ? picture.palette[index] : Rgb6{};
-    put(WidenLevel(levels.red), WidenLevel(levels.green), WidenLevel(levels.blue));
+    colours[index] = {WidenLevel(levels.red), WidenLevel(levels.green), WidenLevel(levels.blue),
+                      kOpaque};
   }
+  rgba.resize(picture.pixels.size() * 4);
+  for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+    std::copy_n(colours[picture.pixels[i]].begin(), 4,
+                rgba.begin() + static_cast<std::ptrdiff_t>(i * 4));
   return out;
 }
 
