@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "pattern/pattern_generators.h"
-
 namespace dotveil {
 namespace {
 
@@ -28,7 +26,7 @@ TEST(StudioSettings, ControlsBecomeTheDrawingsSettings) {
   EXPECT_EQ(settings.width_px, 520);
   EXPECT_FALSE(settings.height_px.has_value());
   EXPECT_EQ(settings.seed, 18446744073709551615u);
-  EXPECT_EQ(settings.pattern_kind, kSquares);
+  EXPECT_EQ(settings.pattern_kind, PatternKind::Squares);
   EXPECT_EQ(settings.scheme, PaletteScheme::Grey);
   EXPECT_TRUE(settings.guides);
   EXPECT_FALSE(settings.reveal);
@@ -40,7 +38,7 @@ TEST(StudioSettings, MissingControlsKeepTheDefaults) {
   EXPECT_DOUBLE_EQ(settings.geometry.eye_separation_px(),
                    kDefaultDpi * kDefaultEyeSeparationInches);
   EXPECT_DOUBLE_EQ(settings.geometry.depth_of_field(), kDefaultDepthOfField);
-  EXPECT_EQ(settings.pattern_kind, kDots);
+  EXPECT_EQ(settings.pattern_kind, PatternKind::Dots);
   EXPECT_FALSE(settings.width_px.has_value());
 }
 

@@ -6,8 +6,6 @@
 #include <locale>
 #include <sstream>
 
-#include "pattern/pattern_generators.h"
-
 namespace dotveil {
 
 namespace {
@@ -71,7 +69,6 @@ std::optional<int> SideOf(const std::string& label, const std::string* text) {
 StudioSettings ReadStudioSettings(const std::map<std::string, std::string>& controls) {
   const Control control{controls};
   StudioSettings settings;
-  settings.pattern_kind = kDots;
   double eye_separation = kDefaultEyeSeparationInches;
   double depth_of_field = kDefaultDepthOfField;
   if (const std::string* text = control.Find("dpi"))
@@ -92,11 +89,11 @@ StudioSettings ReadStudioSettings(const std::map<std::string, std::string>& cont
                                      "a whole number from 0 to 2^64 - 1");
   if (const std::string* text = control.Find("pattern")) {
     if (*text == "dots")
-      settings.pattern_kind = kDots;
+      settings.pattern_kind = PatternKind::Dots;
     else if (*text == "circles")
-      settings.pattern_kind = kCircles;
+      settings.pattern_kind = PatternKind::Circles;
     else if (*text == "squares")
-      settings.pattern_kind = kSquares;
+      settings.pattern_kind = PatternKind::Squares;
     else
       Refuse("Pattern", *text, "dots, circles or squares");
   }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "palette/palette_schemes.h"
+#include "sirds/dot_patterns.h"
 #include "sirds/stereo_geometry.h"
 
 namespace dotveil {
@@ -28,7 +29,7 @@ struct StudioSettings {
   std::optional<int> width_px;
   std::optional<int> height_px;
   std::uint64_t seed = 0;
-  std::int16_t pattern_kind = 0;
+  PatternKind pattern_kind = PatternKind::Dots;
   PaletteScheme scheme = PaletteScheme::Standard;
   bool guides = false;
   bool reveal = false;
