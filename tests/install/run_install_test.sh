@@ -201,7 +201,8 @@ completions="$(cd completion && PATH="$prefix/bin:$PATH" bash --norc -c '
   source "$1"
   complete_words() {
     COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMPREPLY=(); _dotveil_render
-    printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd " "
+    # Sorted by bytes, in every locale alike.
+    printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd " "
   }
   complete_words dotveil-render --pattern ""
   complete_words dotveil-render --mode ""
@@ -248,7 +249,7 @@ for entry in "dotveil 6" "dotveil-render 1" "dotveil-headless 1"; do
   man_file="$prefix/share/man/man$section/$page.$section.gz"
   [ -f "$man_file" ] || { fail "no man page $page($section)"; continue; }
   # Rendered in a UTF-8 locale whatever the test runs in: in the C locale man draws a list's
-  # bullets as the letter "o" and other signs as letters, which the README does not have.
+  # bullets as the letter "o", which the README does not have.
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_file" >"$page.txt" 2>"$page.warnings" ||
     fail "man could not render $page($section)"
   [ ! -s "$page.warnings" ] || fail "man warned about $page($section): $(cat "$page.warnings")"
