@@ -122,8 +122,10 @@ class Browser:
             if time.monotonic() > deadline:
                 raise PageError('Chromium shows no page')
             time.sleep(POLL_S)
+        # Without an Origin header, as a tool's client and not a web page: Chromium refuses a
+        # debugging connection from an origin it was not started to allow (403 Forbidden).
         self.socket = websocket.create_connection(pages[0]['webSocketDebuggerUrl'],
-                                                  timeout=START_TIMEOUT_S)
+                                                  timeout=START_TIMEOUT_S, suppress_origin=True)
         self.call('Emulation.setDeviceMetricsOverride',
                   width=width, height=height, deviceScaleFactor=1, mobile=False)
 
