@@ -51,9 +51,21 @@ fresh_in_root() {
     DEBIAN_FRONTEND=noninteractive "$@"
 }
 
-# Unmounts what this file mounted in the root.
+# Ends every process still running inside the root (a browser a test left behind would keep its
+# file systems busy): those whose root folder is the root's, each by its id.
+fresh_root_stop_processes() {
+  local entry
+  for entry in /proc/[0-9]*; do
+    [ "$(readlink "$entry/root" 2>/dev/null)" = "$fresh_target" ] && kill -KILL "${entry#/proc/}" 2>/dev/null
+  done
+  return 0
+}
+
+# Unmounts what this file mounted in the root, once nothing runs there any more.
 fresh_root_unmount() {
   [ -n "${fresh_target:-}" ] || return 0
+  fresh_root_stop_processes
+  sleep 1
   local mount_point
   for mount_point in dev/shm sys proc; do
     umount "$fresh_target/$mount_point" 2>/dev/null || true
