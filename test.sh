@@ -5,11 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$root"
 
-scripts/install-deps.sh cmake g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev \
-  libbenchmark-dev libturbojpeg0-dev libjpeg62-turbo-dev libdeflate-dev libassimp-dev console-setup-linux xvfb xdotool imagemagick \
-  libwebp-dev libgif-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev \
-  netpbm clang libclang-rt-14-dev pandoc man-db desktop-file-utils \
-  emscripten chromium python3-websocket
+scripts/install-deps.sh build test web fuzz
 
 jobs="$(nproc)"
 

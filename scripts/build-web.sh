@@ -10,10 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 out="$(realpath -m "${1:-build/web}")"
 
-scripts/install-deps.sh cmake g++ pkg-config libsdl2-dev libpng-dev zlib1g-dev libgtest-dev \
-  libbenchmark-dev libturbojpeg0-dev libjpeg62-turbo-dev libdeflate-dev libassimp-dev \
-  console-setup-linux emscripten dpkg-dev \
-  libwebp-dev libgif-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev
+scripts/install-deps.sh build web
 
 scripts/build-web-libs.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDOTVEIL_BUILD_WEB=ON >/dev/null

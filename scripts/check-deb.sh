@@ -13,6 +13,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "check-deb.sh: needs root (debootstrap and chroot)" >&2
   exit 77
 fi
+"$root_dir/scripts/install-deps.sh" build package
 if ! command -v debootstrap >/dev/null 2>&1; then
   echo "check-deb.sh: needs debootstrap (apt-get install debootstrap)" >&2
   exit 77
@@ -28,41 +29,14 @@ else
 fi
 echo "== package: $package"
 
-# This machine's release, and the first mirror its apt sources use for it (one-line or deb822).
-. /etc/os-release
-release="$VERSION_CODENAME"
-mirror="$(
-  {
-    grep -hE '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
-      sed -E 's/\[[^]]*\]//' | awk -v suite="$release" '$3 == suite { print $2 }'
-    awk -v suite="$release" '
-      function flush() { if (is_deb && has_suite && uri != "") print uri; is_deb = has_suite = 0; uri = "" }
-      /^[[:space:]]*$/ { flush(); next }
-      tolower($1) == "types:" { for (i = 2; i <= NF; i++) if ($i == "deb") is_deb = 1 }
-      tolower($1) == "suites:" { for (i = 2; i <= NF; i++) if ($i == suite) has_suite = 1 }
-      tolower($1) == "uris:" { uri = $2 }
-      END { flush() }' /etc/apt/sources.list.d/*.sources 2>/dev/null
-  } | head -n 1
-)"
-if [ -z "$mirror" ]; then
-  echo "check-deb.sh: this machine's apt sources name no mirror for $release" >&2
-  exit 1
-fi
-
+fresh_script=check-deb.sh
+source "$root_dir/scripts/fresh-root.sh"
 work="$(mktemp -d /var/tmp/dotveil-check-deb.XXXXXX)"
-target="$work/root"
-cleanup() {
-  umount "$target/proc" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-echo "== debootstrap $release (minbase) into $target"
-debootstrap --variant=minbase "$release" "$target" "$mirror" >"$work/debootstrap.log" 2>&1 ||
-  { tail -n 20 "$work/debootstrap.log"; exit 1; }
-mount -t proc proc "$target/proc"
-in_root() { chroot "$target" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
-  DEBIAN_FRONTEND=noninteractive "$@"; }
+trap 'fresh_root_remove "$work"' EXIT
+fresh_root_make "$work" || exit 1
+release="$fresh_release"
+target="$fresh_target"
+in_root() { fresh_in_root env LANG=C.UTF-8 "$@"; }
 in_root apt-get update -qq
 
 # Every path of the system but the package manager's own records, caches and logs, and the

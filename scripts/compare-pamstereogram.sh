@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build/release}" && pwd)"
 render="$build/bin/dotveil-render"
-"$root/scripts/install-deps.sh" netpbm imagemagick hyperfine
+"$root/scripts/install-deps.sh" peer
 cores="${DOTVEIL_COMPARE_CORES:-2,3}"
 batch_cores="${DOTVEIL_COMPARE_BATCH_CORES:-8-11}"
 batch_inputs=100

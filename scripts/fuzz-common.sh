@@ -9,6 +9,8 @@ fuzz_all_targets="$(grep -v '^#' fuzz/targets.txt | tr '\n' ' ')"
 # calling script's name, $1) and fails.
 fuzz_toolchain_ready() {
   local script="$1"
+  # Where packages can be installed, the fuzz set is; otherwise what is missing is said below.
+  scripts/install-deps.sh fuzz >/dev/null 2>&1 || true
   if ! command -v clang++ >/dev/null 2>&1; then
     echo "$script: clang++ is not installed; fuzzing skipped"
     return 1

@@ -10,9 +10,9 @@ cd "$root"
 build="$(cd "${1:-build/test}" && pwd)"
 session="$root/tests/robustness/long_session.txt"
 
-if ! command -v valgrind >/dev/null 2>&1; then
-  scripts/install-deps.sh valgrind >/dev/null 2>&1 || true
-fi
+# Where packages can be installed, valgrind and GNU time are; otherwise valgrind's absence is
+# told below, and the peak memory is not measured.
+scripts/install-deps.sh valgrind >/dev/null 2>&1 || true
 if ! command -v valgrind >/dev/null 2>&1; then
   echo "long-session-valgrind.sh: valgrind is not installed; the valgrind session is skipped"
   exit 0

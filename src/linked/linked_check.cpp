@@ -82,4 +82,11 @@ std::string DescribeLinkedCheck(const std::string& input, const DepthCheck& chec
                             std::to_string(kRecoveredWithinPx) + " pixel of separation");
 }
 
+std::string DescribeLooksLinked(bool guides) {
+  return std::string(
+             "; it looks like a --method sirds picture: check it with --check PICTURE MAP "
+             "--method sirds") +
+         (guides ? " --guides" : "");
+}
+
 }  // namespace dotveil

@@ -29,4 +29,9 @@ DepthCheck CheckLinkedStereogram(const ColourGrid& stereogram, const DepthField&
 // — the shape will show".
 std::string DescribeLinkedCheck(const std::string& input, const DepthCheck& check);
 
+// What ends the line of a classic check that failed on a picture the linked check passes:
+// "; it looks like a --method sirds picture: check it with --check PICTURE MAP --method sirds",
+// with --guides added for a picture drawn with them.
+std::string DescribeLooksLinked(bool guides);
+
 }  // namespace dotveil

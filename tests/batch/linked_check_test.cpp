@@ -165,6 +165,84 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"in_true_colour", {"--oversample", "1", "--palette", "2"}, {}, 0}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// --check without --method judges a picture as the classic drawing's; one that fails so but
+// passes as a linked picture is told how to check it, and the check still fails.
+struct ClassicCheckCase {
+  const char* name;
+  std::vector<std::string> draw_options;  // without --method: drawn by the classic drawing
+  bool checked_against_another_map;
+  int status;
+  std::string line_end;  // of the line on standard output, or of the one on standard error
+  bool on_standard_error;
+};
+
+void PrintTo(const ClassicCheckCase& c, std::ostream* os) { *os << c.name; }
+
+class ClassicCheckOfLinkedTest : public ::testing::TestWithParam<ClassicCheckCase> {};
+
+constexpr const char* kLooksLinked =
+    "; it looks like a --method sirds picture: check it with --check PICTURE MAP --method sirds";
+
+TEST_P(ClassicCheckOfLinkedTest, SaysWhenThePictureLooksLinked) {
+  const ClassicCheckCase& c = GetParam();
+  TempFolder folder;
+  // The classic screen's size: a linked picture of the map is read as a classic one, and fails
+  // only the classic check itself.
+  WriteMapPng(folder / "map.png", SphereMap(640, 480));
+  WriteMapPng(folder / "other.png", RampMap16(640, 480));
+  std::vector<std::string> draw{(folder / "map.png").string(), "-o",
+                                (folder / "stereo.png").string()};
+  draw.insert(draw.end(), c.draw_options.begin(), c.draw_options.end());
+  ASSERT_EQ(RunCli(draw).status, 0);
+  const std::string map =
+      (folder / (c.checked_against_another_map ? "other.png" : "map.png")).string();
+  const CliResult result = RunCli({"--check", (folder / "stereo.png").string(), map});
+  EXPECT_EQ(result.status, c.status) << result.err << result.out;
+  const std::string& told = c.on_standard_error ? result.err : result.out;
+  EXPECT_EQ(c.on_standard_error ? result.out : result.err, "");
+  EXPECT_TRUE(told.ends_with(c.line_end + "\n")) << told;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClassicCheckOfLinkedTest,
+    ::testing::Values(
+        ClassicCheckCase{"linked",
+                         {"--method", "sirds", "--seed", "5"},
+                         false,
+                         1,
+                         std::string("the shape will not show clearly") + kLooksLinked,
+                         false},
+        ClassicCheckCase{"linked_with_guides",
+                         {"--method", "sirds", "--seed", "5", "--guides"},
+                         false,
+                         1,
+                         std::string("not the 640 x 480 of a full-screen stereogram") +
+                             kLooksLinked + " --guides",
+                         true},
+        ClassicCheckCase{
+            "linked_at_another_size",
+            {"--method", "sirds", "--seed", "5", "--size", "800x600"},
+            false,
+            1,
+            std::string("not the 640 x 480 of a full-screen stereogram") + kLooksLinked,
+            true},
+        // Neither check passes: there is nothing to advise.
+        ClassicCheckCase{"linked_against_another_map",
+                         {"--method", "sirds", "--seed", "5"},
+                         true,
+                         1,
+                         "the shape will not show clearly",
+                         false},
+        ClassicCheckCase{
+            "classic", {"--clock", "12:00:00.00"}, false, 0, "the shape will show", false},
+        ClassicCheckCase{"classic_against_another_map",
+                         {"--clock", "12:00:00.00"},
+                         true,
+                         1,
+                         "the shape will not show clearly",
+                         false}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
 TEST(LinkedCheckTest, APictureNoTallerThanTheGuidesBandIsReported) {
   TempFolder folder;
   WriteMapPng(folder / "map.png", Sphere());

@@ -114,6 +114,27 @@ TEST(RevealTest, IntoAFolderTakesTheStereogramsName) {
       << result.out;
 }
 
+// The output's name may hold escape sequences: the picture takes the name as given, and the
+// result line tells of it escaped, as standard error would.
+TEST(RevealTest, TheResultLineEscapesControlCharactersOfTheNames) {
+  TempFolder folder;
+  WritePgm(folder / "map.pgm", Sphere());
+  ASSERT_TRUE(
+      DrawWithPamstereogram(folder / "map.pgm", "-color -randomseed 3", folder / "ball\x07.png"));
+  const fs::path output = folder / "depth\x1B[31m.png";
+  const CliResult result =
+      RunCli({"--reveal", (folder / "ball\x07.png").string(), "-o", output.string()});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(fs::is_regular_file(output));
+  EXPECT_EQ(result.out.find('\x1B'), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.find('\x07'), std::string::npos) << result.out;
+  EXPECT_EQ(result.out.rfind((folder / "ball\\x07.png").string() + " -> " +
+                                 (folder / "depth\\x1B[31m.png").string() + ": separations ",
+                             0),
+            0u)
+      << result.out;
+}
+
 // The classic drawing repeats every 80 pixels less the depth: nothing of it lies in the linked
 // geometry's range, so the classic drawing's separations are tried and its depth levels shown.
 TEST(RevealTest, APictureOfTheClassicDrawingShowsItsDepthLevels) {

@@ -219,6 +219,21 @@ TEST(HeadlessSessionTest, EachBellIsABeepLine) {
   EXPECT_EQ(result.out, "beep\ntext a.txt\nbeep\nsnap b.png\nend: script\n");
 }
 
+// A script's file names may hold escape sequences: the files take the names as given, and the
+// lines that tell of them reach the terminal escaped, as standard error's do.
+TEST(HeadlessSessionTest, SnapAndTextLinesEscapeControlCharactersOfTheirNames) {
+  TempFolder folder;
+  const ProgramFunction program = [](Device& device) -> ProgramEnd {
+    device.WaitKey();
+    return {};
+  };
+  const HeadlessResult result = RunHeadlessScript(
+      "snap red\x1B[31m.png\ntext title\x1B]0;x\x07.txt\n", folder.path(), program);
+  EXPECT_EQ(result.out, "snap red\\x1B[31m.png\ntext title\\x1B]0;x\\x07.txt\nend: script\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "red\x1B[31m.png"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "title\x1B]0;x\x07.txt"));
+}
+
 TEST(HeadlessSessionTest, EndLinesAndExitStatuses) {
   TempFolder folder;
   const HeadlessResult quit =

@@ -201,7 +201,8 @@ completions="$(cd completion && PATH="$prefix/bin:$PATH" bash --norc -c '
   source "$1"
   complete_words() {
     COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMPREPLY=(); _dotveil_render
-    printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd " "
+    # Sorted by bytes, in every locale alike.
+    printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd " "
   }
   complete_words dotveil-render --pattern ""
   complete_words dotveil-render --mode ""
@@ -230,11 +231,26 @@ readme_manual() {
 }
 # Letters and digits only: line breaks, hyphenation, quotes and markup differ between the two.
 letters_of() { LC_ALL=C tr -cd '[:alnum:]'; }
+# The number of the first byte at which two files differ (one past the shorter where one begins
+# the other), from cmp's list of differences, which reads alike in every locale.
+first_difference() {
+  local at
+  at="$(LC_ALL=C cmp -l "$1" "$2" 2>/dev/null | awk 'NR == 1 { print $1 }')"
+  if [ -z "$at" ]; then
+    local a b
+    a="$(stat -c %s "$1")"
+    b="$(stat -c %s "$2")"
+    at=$(((a < b ? a : b) + 1))
+  fi
+  echo "$at"
+}
 for entry in "dotveil 6" "dotveil-render 1" "dotveil-headless 1"; do
   read -r page section <<<"$entry"
   man_file="$prefix/share/man/man$section/$page.$section.gz"
   [ -f "$man_file" ] || { fail "no man page $page($section)"; continue; }
-  MANWIDTH=80 man --warnings -l "$man_file" >"$page.txt" 2>"$page.warnings" ||
+  # Rendered in a UTF-8 locale whatever the test runs in: in the C locale man draws a list's
+  # bullets as the letter "o", which the README does not have.
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_file" >"$page.txt" 2>"$page.warnings" ||
     fail "man could not render $page($section)"
   [ ! -s "$page.warnings" ] || fail "man warned about $page($section): $(cat "$page.warnings")"
   head -n 1 "$page.txt" | grep -q "^${page^^}($section)" || fail "$page($section) has a wrong title"
@@ -242,7 +258,7 @@ for entry in "dotveil 6" "dotveil-render 1" "dotveil-headless 1"; do
   sed '1d;$d' "$page.txt" | letters_of >"$page.man"
   [ -s "$page.readme" ] || fail "the README has no manual of $page"
   if ! cmp -s "$page.readme" "$page.man"; then
-    at="$(cmp "$page.readme" "$page.man" 2>&1 | grep -oE 'byte [0-9]+' | grep -oE '[0-9]+' || true)"
+    at="$(first_difference "$page.readme" "$page.man")"
     fail "$page($section) differs from the README's manual near: README '$(tail -c +"$at" "$page.readme" | head -c 60)' / man '$(tail -c +"$at" "$page.man" | head -c 60)'"
   fi
 done

@@ -27,6 +27,7 @@ import http.server
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -103,11 +104,20 @@ class Browser:
 
     def __init__(self, width, height):
         self.profile = tempfile.mkdtemp(prefix='dotveil-chromium-')
+        # In a process group of its own, so that closing it ends its helpers as well.
         self.process = subprocess.Popen(chromium_command(self.profile, width, height),
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=subprocess.DEVNULL, start_new_session=True)
         self.next_id = 0
         self.socket = None
+        try:
+            self._connect(width, height)
+        except BaseException:
+            # A browser that failed to start is not left running.
+            self.close()
+            raise
+
+    def _connect(self, width, height):
         port = self._debugging_port()
         deadline = time.monotonic() + START_TIMEOUT_S
         while True:
@@ -122,8 +132,10 @@ class Browser:
             if time.monotonic() > deadline:
                 raise PageError('Chromium shows no page')
             time.sleep(POLL_S)
+        # Without an Origin header, as a tool's client and not a web page: Chromium refuses a
+        # debugging connection from an origin it was not started to allow (403 Forbidden).
         self.socket = websocket.create_connection(pages[0]['webSocketDebuggerUrl'],
-                                                  timeout=START_TIMEOUT_S)
+                                                  timeout=START_TIMEOUT_S, suppress_origin=True)
         self.call('Emulation.setDeviceMetricsOverride',
                   width=width, height=height, deviceScaleFactor=1, mobile=False)
 
@@ -162,7 +174,10 @@ class Browser:
     def close(self):
         if self.socket:
             self.socket.close()
-        self.process.kill()
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
         self.process.wait()
         shutil.rmtree(self.profile, ignore_errors=True)
 

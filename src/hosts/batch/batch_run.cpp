@@ -318,29 +318,42 @@ int RunRender(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
   return hidden_shapes ? kExitShapeHidden : kExitAllMade;
 }
 
-// A linked stereogram against the depth input it was drawn from, the depth scaled to the
-// stereogram's size as the drawing scales it.
+// The colours of a linked picture's file, without the guides' band above the stereogram proper
+// when it was drawn with guides. Throws InputError.
+ColourGrid ReadLinkedStereogram(const std::string& path, bool guides) {
+  ColourGrid stereogram = ReadStereogramColours(path);
+  const int band = guides ? kGuideBandHeightPx : 0;
+  if (stereogram.height_px <= band)
+    throw InputError("the picture is no taller than the guides' band");
+  stereogram.values.erase(
+      stereogram.values.begin(),
+      stereogram.values.begin() + static_cast<std::ptrdiff_t>(stereogram.Index(0, band)));
+  stereogram.height_px -= band;
+  return stereogram;
+}
+
+// A linked stereogram against a depth input, the depth scaled to the stereogram's size as the
+// drawing scales it. Throws InputError.
+DepthCheck CheckLinkedAgainst(const ColourGrid& stereogram, const PlannedInput& input,
+                              const StereoGeometry& geometry) {
+  const PictureSize size{stereogram.width_px, stereogram.height_px};
+  const DepthField field =
+      std::move(LoadScaledDepthFields(input.name, input.kind, [&size](const PictureSize&) {
+        return std::vector<PictureSize>{size};
+      }).front());
+  return CheckLinkedStereogram(stereogram, field, geometry);
+}
+
+// A linked stereogram against the depth input it was drawn from.
 int RunLinkedCheck(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
   const BatchOptions& options = plan.options;
   const std::string& depth = plan.inputs.front().name;
   std::string reading = options.stereogram;  // the file a failure is told of
   try {
-    ColourGrid stereogram = ReadStereogramColours(options.stereogram);
     // A picture drawn with guides has their band above the stereogram proper.
-    const int band = options.linked.guides ? kGuideBandHeightPx : 0;
-    if (stereogram.height_px <= band)
-      throw InputError("the picture is no taller than the guides' band");
-    stereogram.values.erase(
-        stereogram.values.begin(),
-        stereogram.values.begin() + static_cast<std::ptrdiff_t>(stereogram.Index(0, band)));
-    stereogram.height_px -= band;
+    const ColourGrid stereogram = ReadLinkedStereogram(options.stereogram, options.linked.guides);
     reading = depth;
-    const PictureSize size{stereogram.width_px, stereogram.height_px};
-    const DepthField field = std::move(
-        LoadScaledDepthFields(depth, plan.inputs.front().kind, [&size](const PictureSize&) {
-          return std::vector<PictureSize>{size};
-        }).front());
-    const DepthCheck check = CheckLinkedStereogram(stereogram, field, options.geometry);
+    const DepthCheck check = CheckLinkedAgainst(stereogram, plan.inputs.front(), options.geometry);
     out << ForTerminal(DescribeLinkedCheck(options.stereogram + " against " + depth, check))
         << '\n';
     return check.ShapeShows() ? kExitAllMade : kExitSomeFailed;
@@ -348,6 +361,23 @@ int RunLinkedCheck(const BatchPlan& plan, std::ostream& out, std::ostream& err) 
     Report(err, reading + ": " + failure.what());
     return kExitSomeFailed;
   }
+}
+
+// For a picture that failed the classic check: the advice to check it as a linked picture when
+// the linked check, at the geometry given and with or without guides, passes; otherwise nothing.
+// Only advice: a picture or a depth input that this check cannot read gives none.
+std::string LinkedPictureAdvice(const BatchPlan& plan) {
+  for (const bool guides : {false, true}) {
+    try {
+      const ColourGrid stereogram = ReadLinkedStereogram(plan.options.stereogram, guides);
+      if (CheckLinkedAgainst(stereogram, plan.inputs.front(), plan.options.geometry).ShapeShows())
+        return DescribeLooksLinked(guides);
+    } catch (const std::exception&) {
+      // Not readable as a linked picture with this band, or its depth input not at all: the
+      // classic check's own line says what failed.
+    }
+  }
+  return {};
 }
 
 int RunCheck(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
@@ -358,7 +388,7 @@ int RunCheck(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
   try {
     pixels = ReadStereogramPng(options.stereogram);
   } catch (const InputError& failure) {
-    Report(err, options.stereogram + ": " + failure.what());
+    Report(err, options.stereogram + ": " + failure.what() + LinkedPictureAdvice(plan));
     return kExitSomeFailed;
   }
   DepthPlanes planes;
@@ -370,7 +400,9 @@ int RunCheck(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
   }
   const Frame frame{kStereogramWidthPx, kStereogramHeightPx, pixels, {}};
   const DepthCheck check = CheckStereogram(frame, planes, RenderMode::FullScreen);
-  out << ForTerminal(DescribeDepthCheck(options.stereogram + " against " + depth, check)) << '\n';
+  const std::string advice = check.ShapeShows() ? std::string() : LinkedPictureAdvice(plan);
+  out << ForTerminal(DescribeDepthCheck(options.stereogram + " against " + depth, check) + advice)
+      << '\n';
   return check.ShapeShows() ? kExitAllMade : kExitSomeFailed;
 }
 
@@ -382,7 +414,7 @@ int RunReveal(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
     const RevealedDepth revealed = RevealDepth(stereogram, options.geometry);
     if (plan.makes_folder) fs::create_directories(options.output);
     WriteGreyPng(revealed.width_px, revealed.height_px, revealed.levels, output);
-    out << DescribeReveal(options.stereogram, output.string(), revealed) << '\n';
+    out << ForTerminal(DescribeReveal(options.stereogram, output.string(), revealed)) << '\n';
     return kExitAllMade;
   } catch (const InputError& failure) {
     Report(err, options.stereogram + ": " + failure.what());

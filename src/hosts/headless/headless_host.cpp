@@ -4,8 +4,9 @@
 #include <utility>
 #include <variant>
 
-#include "pictures/frame_png.h"
+#include "hosts/common/terminal_text.h"
 #include "hosts/headless/screen_text.h"
+#include "pictures/frame_png.h"
 
 namespace dotveil {
 
@@ -65,7 +66,8 @@ void HeadlessHost::Snap(const ScriptCommand& command, const std::string& file) {
     throw ScriptFailed{"script line " + std::to_string(command.line_number) + ": " +
                        failure.what()};
   }
-  events_ << "snap " << file << '\n' << std::flush;
+  // The name as the script gave it, but with its control characters escaped as on standard error.
+  events_ << "snap " << ForTerminal(file) << '\n' << std::flush;
 }
 
 void HeadlessHost::WriteText(const ScriptCommand& command, const std::string& file) {
@@ -76,7 +78,7 @@ void HeadlessHost::WriteText(const ScriptCommand& command, const std::string& fi
     throw ScriptFailed{"script line " + std::to_string(command.line_number) + ": " +
                        failure.what()};
   }
-  events_ << "text " << file << '\n' << std::flush;
+  events_ << "text " << ForTerminal(file) << '\n' << std::flush;
 }
 
 void HeadlessHost::Bell() { events_ << "beep\n" << std::flush; }
