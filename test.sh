@@ -7,6 +7,10 @@ cd "$root"
 
 scripts/install-deps.sh build test web fuzz
 
+# The web page's C libraries, built with emscripten from Debian's sources once into build/: the
+# page's trees link them.
+scripts/build-web-libs.sh
+
 jobs="$(nproc)"
 
 # Builds one tree and runs its tests; the full test log stays in the tree as ctest.log. Prints

@@ -21,10 +21,16 @@ PROGRAM = 'run.sh --web'
 
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
-    """The folder's files as they are, each with its page's type; nothing else is logged."""
+    """The folder's files as they are, each with its page's type; nothing else is logged. Every
+    answer makes the pages cross-origin isolated, which the studio's threaded drawing needs."""
 
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
                           **{'.wasm': 'application/wasm', '.js': 'text/javascript'})
+
+    def end_headers(self):
+        self.send_header('Cross-Origin-Opener-Policy', 'same-origin')
+        self.send_header('Cross-Origin-Embedder-Policy', 'require-corp')
+        super().end_headers()
 
     def log_message(self, *args):
         pass
@@ -82,8 +88,8 @@ def main(arguments):
     if check:
         server.server_close()
         return 0
-    print("Dotveil's web page: http://%s:%d/ (Ctrl+C stops the server)" % (ADDRESS, port),
-          flush=True)
+    print("Dotveil's web page: http://%s:%d/ and its studio: http://%s:%d/studio.html "
+          "(Ctrl+C stops the server)" % (ADDRESS, port, ADDRESS, port), flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

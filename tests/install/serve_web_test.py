@@ -77,6 +77,11 @@ def serves(server, site, port):
         with urllib.request.urlopen(address, timeout=10) as page:
             if page.read() != b'<p>the page</p>\n':
                 fail('serving: / is not the folder\'s index.html')
+            # The studio's threaded drawing runs only in a cross-origin isolated page.
+            for header, value in (('Cross-Origin-Opener-Policy', 'same-origin'),
+                                  ('Cross-Origin-Embedder-Policy', 'require-corp')):
+                if page.headers.get(header) != value:
+                    fail('serving: %s is %r, not %r' % (header, page.headers.get(header), value))
         with urllib.request.urlopen(address + 'dotveil.wasm', timeout=10) as wasm:
             if wasm.headers.get_content_type() != 'application/wasm':
                 fail('serving: dotveil.wasm is sent as ' + wasm.headers.get_content_type())
