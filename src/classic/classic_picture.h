@@ -30,6 +30,9 @@ struct RenderSettings {
   PaletteScheme scheme = PaletteScheme::Standard;
   // Loaded after the drawing instead of a scheme when given (see palette_file_input.h).
   std::optional<std::filesystem::path> palette_file;
+  // A palette was asked for (--palette): the linked drawing's dots keep the pattern's 16 colours
+  // instead of its own 256.
+  bool palette_chosen = false;
   // The time of day the clock stands at; none: the real local time.
   std::optional<int> clock_hundredths;
 };

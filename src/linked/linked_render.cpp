@@ -5,6 +5,7 @@
 #include "device/frame.h"
 #include "files/input_error.h"
 #include "sirds/dot_patterns.h"
+#include "sirds/wide_dots.h"
 
 namespace dotveil {
 
@@ -17,9 +18,9 @@ Rgb8 Widened(const Rgb6& levels) {
   return {WidenLevel(levels.red), WidenLevel(levels.green), WidenLevel(levels.blue)};
 }
 
-template <class Pixel>
+template <class Pixel, class Colours>
 std::vector<Pixel> DrawnPixels(const DepthField& field, const StereoGeometry& geometry,
-                               const FreshRow<Pixel>& fresh) {
+                               const Colours& fresh) {
   std::vector<Pixel> pixels(static_cast<std::size_t>(field.width_px()) *
                             static_cast<std::size_t>(field.height_px()));
   DrawLinkedStereogram<Pixel>(field, geometry, fresh, pixels,
@@ -91,8 +92,28 @@ void CheckLinkedPictureSize(const PictureSize& size, const LinkedSettings& setti
                      " pixels that can be drawn: give a smaller --size");
 }
 
+bool DrawsWideDots(const RenderSettings& pattern) {
+  return pattern.pattern_kind == PatternKind::Dots && !pattern.palette_chosen;
+}
+
+std::vector<Rgb6> LinkedPatternPalette(const RenderSettings& pattern, std::uint64_t seed) {
+  return DrawsWideDots(pattern) ? WideDotPalette(seed) : ChosenPatternPalette(pattern, seed);
+}
+
 FreshRow<std::uint8_t> FreshPatternRows(const RenderSettings& pattern, std::uint64_t seed,
                                         const PictureSize& size, int factor) {
+  if (DrawsWideDots(pattern))
+    return [seed, factor, width = static_cast<std::size_t>(size.width_px)](
+               int y, std::span<const int> columns, std::span<std::uint8_t> row) {
+      if (factor == 1) {
+        DrawWideDotPixels(seed, y, columns, row);
+        return;
+      }
+      std::vector<std::uint8_t> dots(width);
+      DrawWideDotRow(seed, y, dots);
+      for (const int x : columns)
+        row[static_cast<std::size_t>(x)] = dots[static_cast<std::size_t>(x / factor)];
+    };
   const PatternKind kind = pattern.pattern_kind;
   // Dots are drawn row by row as the rows are linked; circles and squares cross rows, so they
   // are drawn whole first.
@@ -124,6 +145,11 @@ std::vector<std::uint8_t> GuideBandColours(int width_px, int separation) {
 }
 
 void AddGuideColours(std::vector<Rgb6>& palette) {
+  if (palette.size() > kGuideMarkColour) {
+    palette[kGuideBandColour] = kGuideBandLevels;
+    palette[kGuideMarkColour] = kGuideMarkLevels;
+    return;
+  }
   palette.resize(kGuideBandColour);
   palette.push_back(kGuideBandLevels);
   palette.push_back(kGuideMarkLevels);
@@ -147,18 +173,28 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
 
   if (settings.texture) {
     const RgbPicture& tile = *settings.texture;
-    const FreshRow<Rgb8> fresh = [&tile, factor](int y, std::span<const int> columns,
+    // The texture continued across the picture outward from the middle, each texture column
+    // `factor` drawn pixels wide.
+    const auto floor_div = [](std::int64_t a, std::int64_t b) {
+      return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
+    };
+    OutwardColours<Rgb8> colours;
+    colours.texture = [&tile, factor, floor_div](int y, std::span<const int> columns,
+                                                 std::span<const std::int64_t> texture_columns,
                                                  std::span<Rgb8> row) {
       const int tile_y = y % tile.height_px;
-      for (const int x : columns)
-        row[static_cast<std::size_t>(x)] = tile.at(x / factor % tile.width_px, tile_y);
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::int64_t u = floor_div(texture_columns[i], factor);
+        const auto tile_x = static_cast<int>(u - floor_div(u, tile.width_px) * tile.width_px);
+        row[static_cast<std::size_t>(columns[i])] = tile.at(tile_x, tile_y);
+      }
     };
-    const std::vector<Rgb8> drawn = DrawnPixels(scaled, drawn_geometry, fresh);
+    const std::vector<Rgb8> drawn = DrawnPixels<Rgb8>(scaled, drawn_geometry, colours);
     picture.true_colour = Averaged(drawn, size, factor, [](const Rgb8& colour) { return colour; });
   } else {
-    picture.palette = ChosenPatternPalette(pattern, settings.seed);
+    picture.palette = LinkedPatternPalette(pattern, settings.seed);
     const FreshRow<std::uint8_t> fresh = FreshPatternRows(pattern, settings.seed, size, factor);
-    std::vector<std::uint8_t> drawn = DrawnPixels(scaled, drawn_geometry, fresh);
+    std::vector<std::uint8_t> drawn = DrawnPixels<std::uint8_t>(scaled, drawn_geometry, fresh);
     if (factor == 1) {
       picture.pixels = std::move(drawn);
     } else {

@@ -60,6 +60,12 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
 // for the geometry, or too large.
 void CheckLinkedPictureSize(const PictureSize& size, const LinkedSettings& settings);
 
+// Whether the pattern is drawn as the linked drawing's own dots of 256 colours: the dots with no
+// palette asked for.
+bool DrawsWideDots(const RenderSettings& pattern);
+// The colours of the pattern's colour numbers: those of the wide dots, or ChosenPatternPalette.
+std::vector<Rgb6> LinkedPatternPalette(const RenderSettings& pattern, std::uint64_t seed);
+
 // The fresh colours of a picture of the pattern's colour numbers, each pattern pixel drawn
 // `factor` pixels wide.
 FreshRow<std::uint8_t> FreshPatternRows(const RenderSettings& pattern, std::uint64_t seed,
@@ -67,7 +73,8 @@ FreshRow<std::uint8_t> FreshPatternRows(const RenderSettings& pattern, std::uint
 
 // The guide band of a palette picture, width_px wide, its marks `separation` apart.
 std::vector<std::uint8_t> GuideBandColours(int width_px, int separation);
-// The pattern's palette with the band's and the marks' colours after it.
+// The pattern's palette with the band's and the marks' colours after it (in place of two of the
+// wide dots' colours, which fill the palette).
 void AddGuideColours(std::vector<Rgb6>& palette);
 
 }  // namespace dotveil

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "device/midpoint_circle.h"
+#include "sirds/mixed_bits.h"
 
 namespace dotveil {
 
@@ -19,28 +20,6 @@ constexpr int kSquareSpan = 8;  // the far corner is 8 pixels on: 9 x 9 pixels
 constexpr double kProgramRows = 480.0;
 constexpr double kRowsPerColourStep = 64.0;
 constexpr int kLargestColour = kPatternColours - 1;
-
-// SplitMix64: a fast stream of well-mixed 64-bit values from any starting state. The state moves
-// on by the same step every time, so the value of any place in the stream can be had directly.
-constexpr std::uint64_t kMixStep = 0x9E3779B97F4A7C15ULL;
-
-std::uint64_t NextMixed(std::uint64_t& state) {
-  std::uint64_t z = (state += kMixStep);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-  return z ^ (z >> 31);
-}
-
-// The value NextMixed gives on its call number index + 1 from state.
-std::uint64_t MixedAt(std::uint64_t state, std::uint64_t index) {
-  state += index * kMixStep;
-  return NextMixed(state);
-}
-
-// The state row y's stream starts from.
-std::uint64_t RowState(std::uint64_t seed, int y) {
-  return NextMixed(seed) ^ static_cast<std::uint64_t>(y);
-}
 
 constexpr double kTwoTo32 = 4294967296.0;
 

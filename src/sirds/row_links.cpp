@@ -13,9 +13,10 @@ constexpr double kBelowFarPlane = -1.0;
 
 }  // namespace
 
-RowLinker::RowLinker(int width_px, const StereoGeometry& geometry)
+RowLinker::RowLinker(int width_px, const StereoGeometry& geometry, bool wraps)
     : width_px_(width_px),
       geometry_(geometry),
+      wraps_(wraps),
       // A line of sight from depth 0 reaches the near plane mu E / 4 pixels from its point.
       reach_(static_cast<int>(
                  std::ceil(geometry.depth_of_field() * geometry.eye_separation_px() / 4.0)) +
@@ -27,7 +28,8 @@ RowLinker::RowLinker(int width_px, const StereoGeometry& geometry)
       nearest_(static_cast<std::size_t>(width_px)),
       block_prefix_(padded_.size()),
       block_suffix_(padded_.size()),
-      same_(static_cast<std::size_t>(width_px)) {}
+      same_(static_cast<std::size_t>(width_px)),
+      groups_(static_cast<std::size_t>(width_px)) {}
 
 void RowLinker::FindNearestAround() {
   // The largest value of every window of 2 reach + 1 depths, by blocks of the window's length
@@ -59,7 +61,9 @@ bool RowLinker::SeenByBothEyes(int x, double rise) const {
   // Once the lines of sight pass the nearest depth around, nothing can cross them.
   for (int t = 1;; ++t) {
     const double zt = z + rise * t;
-    if (zt >= 1.0 || zt > nearest || x - t < 0 || x + t >= width_px_) return true;
+    // A row that wraps sees the depths of its other end beyond each end, as far as reach.
+    const int margin = wraps_ ? reach_ : 0;
+    if (zt >= 1.0 || zt > nearest || x - t < -margin || x + t >= width_px_ + margin) return true;
     if (Drawn(x - t) >= zt || Drawn(x + t) >= zt) return false;
   }
 }
@@ -78,11 +82,19 @@ void RowLinker::Join(int left, int right) {
   same_[static_cast<std::size_t>(left)] = right;
 }
 
-std::span<const int> RowLinker::Link(std::span<const double> depths, int y) {
-  std::iota(same_.begin(), same_.end(), 0);
+void RowLinker::SetDrawnDepths(std::span<const double> depths) {
   for (int x = 0; x < width_px_; ++x)
     Drawn(x) = geometry_.DrawnDepth(depths[static_cast<std::size_t>(x)]);
+  if (wraps_ && width_px_ > 0)
+    for (int t = 1; t <= reach_; ++t) {
+      Drawn(-t) = Drawn(((-t) % width_px_ + width_px_) % width_px_);
+      Drawn(width_px_ - 1 + t) = Drawn((t - 1) % width_px_);
+    }
   FindNearestAround();
+}
+
+template <class JoinPair>
+void RowLinker::ForEachLink(int y, JoinPair join) {
   // Neighbouring points mostly lie at the same depth: their separation and the rise of their
   // lines of sight are worked out once.
   double last_depth = 0.0;
@@ -96,13 +108,55 @@ std::span<const int> RowLinker::Link(std::span<const double> depths, int y) {
       last_rise = RiseOfLinesOfSight(z);
     }
     const int s = last_separation;
-    const int left = x - (s + (s & y & 1)) / 2;
-    const int right = left + s;
-    if (s < 1 || left < 0 || right >= width_px_) continue;
+    int left = x - (s + (s & y & 1)) / 2;
+    int right = left + s;
+    if (s < 1 || s >= width_px_) continue;
+    if (wraps_) {
+      left = (left % width_px_ + width_px_) % width_px_;
+      right = (right % width_px_ + width_px_) % width_px_;
+    } else if (left < 0 || right >= width_px_) {
+      continue;
+    }
     if (!SeenByBothEyes(x, last_rise)) continue;
-    Join(left, right);
+    join(left, right);
   }
+}
+
+std::span<const int> RowLinker::Link(std::span<const double> depths, int y) {
+  std::iota(same_.begin(), same_.end(), 0);
+  SetDrawnDepths(depths);
+  ForEachLink(y, [this](int left, int right) { Join(left, right); });
   return same_;
+}
+
+int RowLinker::FindGroup(int x) {
+  // Halving the path on the way keeps every walk short.
+  while (groups_[static_cast<std::size_t>(x)] != x) {
+    int& parent = groups_[static_cast<std::size_t>(x)];
+    parent = groups_[static_cast<std::size_t>(parent)];
+    x = parent;
+  }
+  return x;
+}
+
+std::span<const int> RowLinker::LinkGroups(std::span<const double> depths, int y) {
+  if (!wraps_) {
+    // The chains lead right to their group's rightmost pixel, which stands for the group.
+    Link(depths, y);
+    for (std::size_t x = same_.size(); x-- > 0;) {
+      const auto partner = static_cast<std::size_t>(same_[x]);
+      groups_[x] = partner == x ? static_cast<int>(x) : groups_[partner];
+    }
+    return groups_;
+  }
+  std::iota(groups_.begin(), groups_.end(), 0);
+  SetDrawnDepths(depths);
+  ForEachLink(y, [this](int left, int right) {
+    const int a = FindGroup(left), b = FindGroup(right);
+    if (a != b) groups_[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+  });
+  for (int x = 0; x < width_px_; ++x) groups_[static_cast<std::size_t>(x)] = FindGroup(x);
+  return groups_;
 }
 
 }  // namespace dotveil

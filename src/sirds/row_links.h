@@ -6,6 +6,8 @@
 // the picture from leaning to one side. The links are kept as chains: each
 // pixel points at the next pixel to its right in its group of equal pixels, or at itself as the
 // group's rightmost; a new link meeting a chain walks it, so every pixel ends in one group.
+// A row that wraps round (a picture to be placed beside itself) links across its ends instead,
+// and sees the depths of its other end beyond each end; its groups are kept as a union of sets.
 #pragma once
 
 #include <span>
@@ -17,11 +19,14 @@ namespace dotveil {
 
 class RowLinker {
  public:
-  RowLinker(int width_px, const StereoGeometry& geometry);
+  RowLinker(int width_px, const StereoGeometry& geometry, bool wraps = false);
 
   // The links of row y of a map's depths (width_px of them): for every x, the partner to its
-  // right, or x itself. Valid until the next call.
+  // right, or x itself. Valid until the next call. Not for a row that wraps.
   std::span<const int> Link(std::span<const double> depths, int y);
+  // The groups of equal pixels of row y: for every x, one pixel of its group, the same for all
+  // of them. Valid until the next call.
+  std::span<const int> LinkGroups(std::span<const double> depths, int y);
 
  private:
   // The depth the lines of sight from a point at drawn depth z rise by for every pixel they move
@@ -33,6 +38,12 @@ class RowLinker {
   // nearest_[x]: the largest drawn depth within reach of x's lines of sight, x - reach..x + reach.
   void FindNearestAround();
   void Join(int left, int right);
+  // The drawn depths of the row, and around it as far as the lines of sight reach.
+  void SetDrawnDepths(std::span<const double> depths);
+  // Calls join(left, right) for every pair of pixels the row's visible points ask to be equal.
+  template <class JoinPair>
+  void ForEachLink(int y, JoinPair join);
+  int FindGroup(int x);
 
   // The row's depth at x as drawn (turned round for crossed eyes), x from -reach to
   // width + reach - 1.
@@ -41,6 +52,7 @@ class RowLinker {
 
   int width_px_;
   StereoGeometry geometry_;
+  bool wraps_;
   int reach_;  // the farthest a line of sight passes from its point, in pixels
   std::size_t window_;
   // The drawn depths with reach depths below the far plane before them, and as many or more after.
@@ -49,6 +61,7 @@ class RowLinker {
   std::vector<double> block_prefix_;  // scratch of FindNearestAround
   std::vector<double> block_suffix_;
   std::vector<int> same_;
+  std::vector<int> groups_;
 };
 
 // Colours one row from the right: a linked pixel takes its partner's colour, a free pixel the

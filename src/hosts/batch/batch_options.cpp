@@ -127,6 +127,7 @@ RenderMode RenderModeNamed(const std::string& name) {
 }
 
 void SetPalette(const std::string& value, RenderSettings& settings) {
+  settings.palette_chosen = true;
   if (value == "1") return;
   if (value == "2") {
     settings.scheme = PaletteScheme::Random;

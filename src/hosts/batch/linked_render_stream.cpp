@@ -31,7 +31,7 @@ class DrawingWhileRead {
         samples_(std::make_unique_for_overwrite<std::uint8_t[]>(
             layout.row_bytes * static_cast<std::size_t>(layout.height_px))),
         decoded_(layout.height_px) {
-    palette_ = ChosenPatternPalette(pattern, settings.seed);
+    palette_ = LinkedPatternPalette(pattern, settings.seed);
     const std::vector<std::uint8_t> band =
         settings.guides ? GuideBandColours(size_.width_px, settings.geometry.FarSeparation())
                         : std::vector<std::uint8_t>();
