@@ -31,6 +31,17 @@ class StereoGeometry {
     return StereoGeometry(dpi * eye_separation_inches, depth_of_field, cross_eyed);
   }
 
+  // The geometry whose background (the map's depth 0) is drawn at this separation: the far
+  // plane's, s(0) = E / 2, wall-eyed, and the near plane's, s(1) = (1 - mu) E / (2 - mu), for
+  // crossed eyes.
+  static StereoGeometry WithBackgroundSeparation(double separation_px, double depth_of_field,
+                                                 bool cross_eyed) {
+    const double mu = depth_of_field;
+    return StereoGeometry(
+        cross_eyed ? separation_px * (2.0 - mu) / (1.0 - mu) : 2.0 * separation_px, mu,
+        cross_eyed);
+  }
+
   double eye_separation_px() const { return eye_separation_px_; }
   double depth_of_field() const { return depth_of_field_; }
   bool cross_eyed() const { return cross_eyed_; }
