@@ -38,6 +38,24 @@ TEST(LinkedDrawingTest, ThreadsChangeNothingInThePicture) {
   }
 }
 
+TEST(LinkedDrawingTest, ColouringOutwardAndWrappingChangeNothingWithThreads) {
+  const DepthField field = RoughField(700, 90);
+  const StereoGeometry geometry;
+  for (const bool tileable : {false, true}) {
+    OutwardColours<std::uint8_t> colours;
+    colours.fresh = [](int y, std::span<const int> columns, std::span<std::uint8_t> row) {
+      DrawDotPixels(9, y, 90, columns, row);
+    };
+    colours.tileable = tileable;
+    std::vector<std::uint8_t> one(700 * 90), several(700 * 90);
+    DrawLinkedStereogram<std::uint8_t>(field, geometry, colours, one, 1);
+    for (unsigned threads : {0u, 3u, 90u}) {
+      DrawLinkedStereogram<std::uint8_t>(field, geometry, colours, several, threads);
+      EXPECT_EQ(several, one) << threads << " threads" << (tileable ? ", tileable" : "");
+    }
+  }
+}
+
 TEST(LinkedDrawingTest, AFlatFieldRepeatsAtTheFarSeparationEverywhereItCan) {
   const DepthField flat(400, 4);
   const StereoGeometry geometry;  // far separation 125
