@@ -18,9 +18,9 @@ Rgb8 Widened(const Rgb6& levels) {
   return {WidenLevel(levels.red), WidenLevel(levels.green), WidenLevel(levels.blue)};
 }
 
-template <class Pixel, class Colours>
+template <class Pixel>
 std::vector<Pixel> DrawnPixels(const DepthField& field, const StereoGeometry& geometry,
-                               const Colours& fresh) {
+                               const FreshRow<Pixel>& fresh) {
   std::vector<Pixel> pixels(static_cast<std::size_t>(field.width_px()) *
                             static_cast<std::size_t>(field.height_px()));
   DrawLinkedStereogram<Pixel>(field, geometry, fresh, pixels,
@@ -173,28 +173,18 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
 
   if (settings.texture) {
     const RgbPicture& tile = *settings.texture;
-    // The texture continued across the picture outward from the middle, each texture column
-    // `factor` drawn pixels wide.
-    const auto floor_div = [](std::int64_t a, std::int64_t b) {
-      return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
-    };
-    OutwardColours<Rgb8> colours;
-    colours.texture = [&tile, factor, floor_div](int y, std::span<const int> columns,
-                                                 std::span<const std::int64_t> texture_columns,
+    const FreshRow<Rgb8> fresh = [&tile, factor](int y, std::span<const int> columns,
                                                  std::span<Rgb8> row) {
       const int tile_y = y % tile.height_px;
-      for (std::size_t i = 0; i < columns.size(); ++i) {
-        const std::int64_t u = floor_div(texture_columns[i], factor);
-        const auto tile_x = static_cast<int>(u - floor_div(u, tile.width_px) * tile.width_px);
-        row[static_cast<std::size_t>(columns[i])] = tile.at(tile_x, tile_y);
-      }
+      for (const int x : columns)
+        row[static_cast<std::size_t>(x)] = tile.at(x / factor % tile.width_px, tile_y);
     };
-    const std::vector<Rgb8> drawn = DrawnPixels<Rgb8>(scaled, drawn_geometry, colours);
+    const std::vector<Rgb8> drawn = DrawnPixels(scaled, drawn_geometry, fresh);
     picture.true_colour = Averaged(drawn, size, factor, [](const Rgb8& colour) { return colour; });
   } else {
     picture.palette = LinkedPatternPalette(pattern, settings.seed);
     const FreshRow<std::uint8_t> fresh = FreshPatternRows(pattern, settings.seed, size, factor);
-    std::vector<std::uint8_t> drawn = DrawnPixels<std::uint8_t>(scaled, drawn_geometry, fresh);
+    std::vector<std::uint8_t> drawn = DrawnPixels(scaled, drawn_geometry, fresh);
     if (factor == 1) {
       picture.pixels = std::move(drawn);
     } else {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "batch/peer_stereograms.h"
-#include "hosts/batch/depth_reveal.h"
-#include "hosts/batch/stereogram_colours.h"
+#include "linked/depth_reveal.h"
+#include "pictures/stereogram_colours.h"
 #include "sirds/geometry_finder.h"
 #include "support/temp_folder.h"
 
