@@ -33,9 +33,9 @@ using FreshRow =
 // y, columns in increasing order; the rest of the row is not read. Called from several threads
 // at once, for different rows.
 template <class Pixel>
-using TextureRow = std::function<void(int y, std::span<const int> columns,
-                                      std::span<const std::int64_t> texture_columns,
-                                      std::span<Pixel> row)>;
+using TextureRow =
+    std::function<void(int y, std::span<const int> columns,
+                       std::span<const std::int64_t> texture_columns, std::span<Pixel> row)>;
 
 // How a picture coloured outward from the middle takes its colours: from fresh at each group's
 // anchor, or, when texture is given, from the texture continued from the anchor's neighbour.

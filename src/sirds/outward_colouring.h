@@ -41,8 +41,8 @@ class OutwardColouring {
 
   int width_px_;
   int middle_;
-  std::vector<int> anchor_of_;      // for every x, its group's anchor
-  std::vector<int> anchor_place_;   // for every group's pixel standing for it, the anchor's place
+  std::vector<int> anchor_of_;     // for every x, its group's anchor
+  std::vector<int> anchor_place_;  // for every group's pixel standing for it, the anchor's place
   std::vector<int> anchors_;
   std::vector<std::int64_t> pixel_columns_;  // the texture column of every pixel
   std::vector<std::uint8_t> column_known_;

@@ -38,8 +38,7 @@ class StereoGeometry {
                                                  bool cross_eyed) {
     const double mu = depth_of_field;
     return StereoGeometry(
-        cross_eyed ? separation_px * (2.0 - mu) / (1.0 - mu) : 2.0 * separation_px, mu,
-        cross_eyed);
+        cross_eyed ? separation_px * (2.0 - mu) / (1.0 - mu) : 2.0 * separation_px, mu, cross_eyed);
   }
 
   double eye_separation_px() const { return eye_separation_px_; }

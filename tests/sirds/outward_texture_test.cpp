@@ -58,9 +58,9 @@ TEST(OutwardTextureTest, TheMiddleKeepsTheTexturesOwnScale) {
   colours.texture = [](int, std::span<const int> columns,
                        std::span<const std::int64_t> texture_columns, std::span<Rgb8> row) {
     for (std::size_t i = 0; i < columns.size(); ++i)
-      row[static_cast<std::size_t>(columns[i])] = {static_cast<std::uint8_t>(texture_columns[i]),
-                                                   static_cast<std::uint8_t>(texture_columns[i] >> 8),
-                                                   0};
+      row[static_cast<std::size_t>(columns[i])] = {
+          static_cast<std::uint8_t>(texture_columns[i]),
+          static_cast<std::uint8_t>(texture_columns[i] >> 8), 0};
   };
   std::vector<Rgb8> picture(kWidth * 8);
   const StereoGeometry geometry;  // far separation 125

@@ -1,13 +1,12 @@
 // Tileable pictures: the background's separation reduced to a divisor of the width, and rows that
 // wrap round, so that two copies side by side keep every link the maps side by side ask for and
 // decode across the join.
-#include "sirds/tileable_geometry.h"
-
 #include <gtest/gtest.h>
 
 #include "sirds/linked_drawing.h"
 #include "sirds/look_fixture.h"
 #include "sirds/row_links.h"
+#include "sirds/tileable_geometry.h"
 #include "sirds/wide_dots.h"
 
 namespace dotveil {
@@ -36,7 +35,8 @@ TEST(TileableGeometryTest, TheBackgroundSeparationBecomesTheNearestDivisorOfTheW
   }
 }
 
-TEST(TileableDrawingTest, TwoCopiesSideBySideKeepTheLinksOfTheMapsSideBySideAndDecodeAcrossTheJoin) {
+TEST(TileableDrawingTest,
+     TwoCopiesSideBySideKeepTheLinksOfTheMapsSideBySideAndDecodeAcrossTheJoin) {
   constexpr int kWidth = 480, kHeight = 120;
   const DepthField sphere = testing::SphereField(kWidth, kHeight);
   DepthField doubled_map(2 * kWidth, kHeight);
@@ -67,8 +67,9 @@ TEST(TileableDrawingTest, TwoCopiesSideBySideKeepTheLinksOfTheMapsSideBySideAndD
       for (int y = 0; y < kHeight; ++y) {
         const std::span<const int> same = linker.Link(doubled_map.row(y), y);
         for (int x = 0; x < 2 * kWidth; ++x)
-          unequal += doubled[static_cast<std::size_t>(y * 2 * kWidth + x)] !=
-                     doubled[static_cast<std::size_t>(y * 2 * kWidth + same[static_cast<std::size_t>(x)])];
+          unequal +=
+              doubled[static_cast<std::size_t>(y * 2 * kWidth + x)] !=
+              doubled[static_cast<std::size_t>(y * 2 * kWidth + same[static_cast<std::size_t>(x)])];
       }
       const SeparationGrid decoded = DecodeSeparations(
           testing::KeysOf(doubled, 2 * kWidth, kHeight), SearchRangeOf(*geometry));
