@@ -34,7 +34,9 @@ std::optional<MapFormat> MapFormatOf(DepthInputKind kind) {
 }  // namespace
 
 std::vector<DepthField> LoadScaledDepthFields(const std::filesystem::path& path,
-                                              DepthInputKind kind, const FieldSizesFor& sizes_for) {
+                                              DepthInputKind kind, const FieldSizesFor& sizes_for,
+                                              const ModelDrawing& model) {
+  if (kind == DepthInputKind::Model) return LoadScaledModelFields(path, model, sizes_for);
   if (const std::optional<MapFormat> format = MapFormatOf(kind))
     return LoadScaledMapFields(path, *format, sizes_for);
   // LoadDepthInput says what the inputs are.
@@ -61,6 +63,7 @@ LinkedDepthInput LoadLinkedDepthInput(const std::filesystem::path& path) {
 
 PictureSize OwnPictureSizeOf(const std::filesystem::path& path, DepthInputKind kind) {
   const PictureSize fallback{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx};
+  if (kind == DepthInputKind::Model) return {kDefaultModelWidthPx, kDefaultModelHeightPx};
   const std::optional<MapFormat> format = MapFormatOf(kind);
   if (!format) return fallback;
   return MapSizeOf(path, *format).value_or(fallback);

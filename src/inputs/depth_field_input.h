@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "inputs/depth_input.h"
+#include "inputs/model_depth_input.h"
 #include "pictures/map_depth_fields.h"
 #include "sirds/depth_field.h"
 #include "sirds/picture_size.h"
@@ -34,12 +35,15 @@ LinkedDepthInput LoadLinkedDepthInput(const std::filesystem::path& path);
 // The input's field scaled to each of the sizes wanted, in their order, as ScaleDepthField
 // scales it; sizes_for is given the input's picture size by default (a map's own size, otherwise
 // kDefaultLinkedWidthPx x kDefaultLinkedHeightPx). A PNG or JPEG map is scaled row by row as it
-// is decoded, so it is never held whole. Throws InputError as LoadLinkedDepthInput does.
+// is decoded, so it is never held whole; a model is drawn as model says (see
+// inputs/model_depth_input.h). Throws InputError as LoadLinkedDepthInput does.
 std::vector<DepthField> LoadScaledDepthFields(const std::filesystem::path& path,
-                                              DepthInputKind kind, const FieldSizesFor& sizes_for);
+                                              DepthInputKind kind, const FieldSizesFor& sizes_for,
+                                              const ModelDrawing& model = {});
 
-// The input's picture size by default, from its header alone; the default size when the header
-// cannot be read (the input fails when it is drawn).
+// The input's picture size by default, from its header alone (a model's is
+// kDefaultModelWidthPx x kDefaultModelHeightPx); the default size when the header cannot be read
+// (the input fails when it is drawn).
 PictureSize OwnPictureSizeOf(const std::filesystem::path& path, DepthInputKind kind);
 
 }  // namespace dotveil

@@ -6,6 +6,7 @@
 
 #include "classic/classic_inputs.h"
 #include "files/input_error.h"
+#include "models/model_format.h"
 #include "pictures/jpeg_depth_map.h"
 #include "pictures/png_depth_map.h"
 
@@ -35,6 +36,7 @@ DepthInputKind KindOfDepthInput(const std::filesystem::path& path) {
   if (extension == ".pcx") return DepthInputKind::PcxPicture;
   if (extension == ".png") return DepthInputKind::PngDepthMap;
   if (extension == ".jpg" || extension == ".jpeg") return DepthInputKind::JpegDepthMap;
+  if (ModelFormatOf(path)) return DepthInputKind::Model;
   return DepthInputKind::Unknown;
 }
 
@@ -50,12 +52,15 @@ DepthPlanes LoadDepthInput(const std::filesystem::path& path, DepthInputKind kin
     case DepthInputKind::JpegDepthMap:
       return PlanesOfPicture(
           DepthPictureOfPng(ReadJpegGreyPicture(path, PngSampling{kPlaneColumns, kPictureRows})));
+    case DepthInputKind::Model:
+      throw InputError("a 3-D model is drawn by the linked drawing only: give --method sirds");
     case DepthInputKind::Unknown:
       break;
   }
   throw InputError(
       "not a depth input: give a data set NAME.RDS, a PCX picture NAME.PCX, a PNG depth map "
-      "NAME.png or a JPEG depth map NAME.jpg");
+      "NAME.png, a JPEG depth map NAME.jpg or a 3-D model (.obj, .stl, .ply, .gltf, .glb, "
+      ".3mf, .off)");
 }
 
 DepthPlanes LoadDepthInput(const std::filesystem::path& path) {

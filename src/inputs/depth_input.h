@@ -2,7 +2,9 @@
 // it, into the two depth planes that the classic drawing draws from:
 // - NAME.RDS, a data set, and NAME.PCX, a depth picture (see classic/classic_inputs.h);
 // - NAME.png, a depth map (see pictures/png_depth_map.h), in the import's row mapping;
-// - NAME.jpg or NAME.jpeg, a JPEG depth map read as grey, then as a grey PNG map.
+// - NAME.jpg or NAME.jpeg, a JPEG depth map read as grey, then as a grey PNG map;
+// - a 3-D model (NAME.obj, .stl, .ply, .gltf, .glb, .3mf, .off), drawn by the linked drawing only
+//   (see inputs/model_depth_input.h).
 // The kind follows the file's extension, in any case.
 #pragma once
 
@@ -14,7 +16,7 @@
 
 namespace dotveil {
 
-enum class DepthInputKind { DataSet, PcxPicture, PngDepthMap, JpegDepthMap, Unknown };
+enum class DepthInputKind { DataSet, PcxPicture, PngDepthMap, JpegDepthMap, Model, Unknown };
 
 DepthInputKind KindOfDepthInput(const std::filesystem::path& path);
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "batch/batch_fixture.h"
-#include "pictures/png_fixture.h"
-#include "inputs/depth_field_input.h"
 #include "files/input_error.h"
 #include "hosts/batch/linked_output.h"
-#include "hosts/batch/linked_render_stream.h"
+#include "inputs/depth_field_input.h"
+#include "inputs/map_drawn_while_read.h"
+#include "pictures/png_fixture.h"
 #include "support/temp_folder.h"
 
 namespace dotveil::testing {

@@ -5,6 +5,7 @@
 
 #include "hosts/batch/batch_options.h"
 #include "inputs/depth_field_input.h"
+#include "inputs/model_depth_input.h"
 #include "linked/hidden_text.h"
 #include "linked/linked_render.h"
 #include "sirds/stereo_geometry.h"
@@ -21,6 +22,8 @@ std::vector<BatchOption> MakeTable() {
   const std::string pixels = std::to_string(kMaxPicturePixels);
   const std::string linked_default =
       std::to_string(kDefaultLinkedWidthPx) + " x " + std::to_string(kDefaultLinkedHeightPx);
+  const std::string model_default =
+      std::to_string(kDefaultModelWidthPx) + " x " + std::to_string(kDefaultModelHeightPx);
   // clang-format off
   return {
     {"-o, --output", "OUT", "an output file or folder", "", "the picture to write, a name ending in .png; with several inputs, or when OUT ends in / or is a folder, the folder: OUT/NAME.png for each NAME.EXT"},
@@ -36,12 +39,17 @@ std::vector<BatchOption> MakeTable() {
     {"--eyesep", "INCHES", "the eye separation in inches, a number", ShortNumber(kDefaultEyeSeparationInches), "the eye separation, above 0 and at most " + ShortNumber(kMaxEyeSeparationInches)},
     {"--depth", "FRACTION", "a fraction between 0 and 1", "1/3", "mu, the near plane's distance in front of the far plane as a fraction of the eyes' distance to it, above 0 and below 1; larger is deeper and harder to see"},
     {"--cross-eyed", "", "", "", "for viewers who cross their eyes: the depth turned round (1 - z)"},
-    {"--size", "WxH", "WIDTHxHEIGHT in pixels", "a PNG or JPEG map's own size, " + linked_default + " for data sets, PCX pictures and --text", "the picture's size in pixels (below), each side 1 to " + side + ", at most " + pixels + " pixels, wider than E / 2"},
+    {"--size", "WxH", "WIDTHxHEIGHT in pixels", "a PNG or JPEG map's own size, " + linked_default + " for data sets, PCX pictures and --text, " + model_default + " for models", "the picture's size in pixels (below), each side 1 to " + side + ", at most " + pixels + " pixels, wider than E / 2"},
     {"--guides", "", "", "", "two square marks E / 2 pixels apart (the far plane's separation) in a band " + std::to_string(kGuideBandHeightPx) + " pixels high added above the picture; fuse them into three and the eyes are set for the far plane"},
     {"--texture", "FILE.png", "a PNG picture", "", "the free pixels take the picture's colours instead of a pattern's, tiled from its top left corner; the output is a true-colour PNG"},
     {"--seed", "N", "a whole number", "a new random seed", "the pattern (and palette 2) drawn from N, 0 to 2^64 - 1, so the same N gives the same picture"},
     {"--oversample", "N", "a whole number from 1 to " + std::to_string(kMaxOversampling), "1, the two pixels of every linked pair exactly equal", "draw each pixel as N (1 to " + std::to_string(kMaxOversampling) + ") side by side and average them, so depth steps finer than a pixel show; the output is true colour"},
     {"--text", "WORDS", "the words to hide", "", "no depth input: the words in the program's font, as large as the picture allows, raised as a plane at depth " + ShortNumber(kHiddenTextDepth)},
+    {"--up", "y|z", "y or z", "z for STL and 3MF, y for the other models", "the model's axis that points up on the picture"},
+    {"--view", "YAW,PITCH[,ROLL]", "YAW,PITCH or YAW,PITCH,ROLL in degrees", "0,0,0, the model's front", "turn the model: yaw about the vertical axis first (positive turns its front to the right), then pitch (positive tips its top toward the viewer), then roll"},
+    {"--fov", "DEG", "an angle in degrees", "orthographic", "see the model in perspective, from where it fills this angle, above 0 and below 180"},
+    {"--model-relief", "F", "a fraction above 0 and at most 1", "1", "the model spans depths 1 - 0.9 F to 1"},
+    {"--save-depth", "FILE.png", "a PNG file or a folder", "", "also write the depth field drawn, before --cross-eyed, as a 16-bit grey PNG of the picture's size; with several inputs a folder DIR/: DIR/NAME-depth.png"},
     {"--reveal", "STEREOGRAM.png", "a stereogram PNG", "", "decode a linked stereogram (below) into a grey depth picture of its size, written to -o, or to OUT/STEM.png for a folder"},
     {"-h, --help", "", "", "", "print this text and exit"},
     {"--version", "", "", "", "print the version and exit"},

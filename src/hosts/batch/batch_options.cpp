@@ -10,8 +10,9 @@
 #include <random>
 
 #include "hosts/batch/batch_option_table.h"
-#include "linked/hidden_text.h"
 #include "hosts/common/time_of_day.h"
+#include "inputs/depth_input.h"
+#include "linked/hidden_text.h"
 
 namespace dotveil {
 
@@ -37,6 +38,8 @@ struct OptionValues {
   std::optional<std::string> text;
   std::optional<std::string> oversample;
   std::optional<std::string> jobs;
+  std::optional<std::string> save_depth;
+  ModelViewWords model;
   bool verify = false;
   bool cross_eyed = false;
   bool guides = false;
@@ -69,6 +72,11 @@ std::optional<std::string>* ValueSlot(OptionValues& values, std::string_view nam
   if (name == "--text") return &values.text;
   if (name == "--oversample") return &values.oversample;
   if (name == "-j" || name == "--jobs") return &values.jobs;
+  if (name == "--save-depth") return &values.save_depth;
+  if (name == "--up") return &values.model.up;
+  if (name == "--view") return &values.model.view;
+  if (name == "--fov") return &values.model.fov;
+  if (name == "--model-relief") return &values.model.relief;
   return nullptr;
 }
 
@@ -147,7 +155,8 @@ bool HasRenderOptions(const OptionValues& values) {
   return values.output || values.pattern || values.mode || values.palette || values.clock ||
          values.verify || values.method || values.dpi || values.eyesep || values.depth ||
          values.cross_eyed || values.size || values.seed || values.texture || values.text ||
-         values.oversample || values.guides || values.jobs;
+         values.oversample || values.guides || values.jobs || values.save_depth ||
+         values.model.Any();
 }
 
 DrawingMethod DrawingMethodOf(const std::string& name) {
@@ -166,8 +175,8 @@ struct NumberRange {
 
 constexpr NumberRange kDpiRange{0.0, kMaxDpi, false,
                                 "a number of dots per inch above 0 and at most 10000"};
-constexpr NumberRange kEyeSeparationRange{
-    0.0, kMaxEyeSeparationInches, false, "an eye separation in inches above 0 and at most 100"};
+constexpr NumberRange kEyeSeparationRange{0.0, kMaxEyeSeparationInches, false,
+                                          "an eye separation in inches above 0 and at most 100"};
 constexpr NumberRange kDepthOfFieldRange{0.0, 1.0, true, "a fraction above 0 and below 1"};
 
 // A finite decimal number and nothing else, within the range.
@@ -175,7 +184,8 @@ double NumberOf(const std::string& name, const std::string& text, const NumberRa
   double value = 0.0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  const bool within = value > range.low && (range.high_open ? value < range.high : value <= range.high);
+  const bool within =
+      value > range.low && (range.high_open ? value < range.high : value <= range.high);
   if (error != std::errc() || stop != end || !std::isfinite(value) || !within)
     throw UsageError("\"" + text + "\" is not " + range.what + " for " + name);
   return value;
@@ -184,12 +194,17 @@ double NumberOf(const std::string& name, const std::string& text, const NumberRa
 // Options that only the linked drawing reads: an error with the classic one, whose pictures
 // they would not change.
 void RefuseLinkedOptionsForClassic(const OptionValues& values) {
-  const std::pair<bool, const char*> linked[] = {
-      {values.dpi.has_value(), "--dpi"},         {values.eyesep.has_value(), "--eyesep"},
-      {values.depth.has_value(), "--depth"},     {values.cross_eyed, "--cross-eyed"},
-      {values.size.has_value(), "--size"},       {values.seed.has_value(), "--seed"},
-      {values.texture.has_value(), "--texture"}, {values.text.has_value(), "--text"},
-      {values.oversample.has_value(), "--oversample"}, {values.guides, "--guides"}};
+  const std::pair<bool, const char*> linked[] = {{values.dpi.has_value(), "--dpi"},
+                                                 {values.eyesep.has_value(), "--eyesep"},
+                                                 {values.depth.has_value(), "--depth"},
+                                                 {values.cross_eyed, "--cross-eyed"},
+                                                 {values.size.has_value(), "--size"},
+                                                 {values.seed.has_value(), "--seed"},
+                                                 {values.texture.has_value(), "--texture"},
+                                                 {values.text.has_value(), "--text"},
+                                                 {values.oversample.has_value(), "--oversample"},
+                                                 {values.guides, "--guides"},
+                                                 {values.save_depth.has_value(), "--save-depth"}};
   for (const auto& [given, name] : linked)
     if (given) throw UsageError(std::string(name) + " applies to --method sirds only");
 }
@@ -207,8 +222,8 @@ std::optional<Whole> WholeNumberOf(std::string_view text, Whole low, Whole high)
   Whole value{};
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || text.front() == '-' || error != std::errc() || stop != end ||
-      value < low || value > high)
+  if (text.empty() || text.front() == '-' || error != std::errc() || stop != end || value < low ||
+      value > high)
     return std::nullopt;
   return value;
 }
@@ -225,11 +240,13 @@ int CountOf(const std::string& name, const std::string& text, int most) {
 PictureSize PictureSizeOf(const std::string& text) {
   const std::size_t by = text.find('x');
   const std::optional<int> width =
-      by == std::string::npos ? std::nullopt
-                              : WholeNumberOf<int>(std::string_view(text).substr(0, by), 1, kMaxPictureSidePx);
+      by == std::string::npos
+          ? std::nullopt
+          : WholeNumberOf<int>(std::string_view(text).substr(0, by), 1, kMaxPictureSidePx);
   const std::optional<int> height =
-      by == std::string::npos ? std::nullopt
-                              : WholeNumberOf<int>(std::string_view(text).substr(by + 1), 1, kMaxPictureSidePx);
+      by == std::string::npos
+          ? std::nullopt
+          : WholeNumberOf<int>(std::string_view(text).substr(by + 1), 1, kMaxPictureSidePx);
   if (!width || !height)
     throw UsageError("\"" + text + "\" is not a size WIDTHxHEIGHT of 1 to " +
                      std::to_string(kMaxPictureSidePx) + " pixels each for --size");
@@ -246,14 +263,14 @@ LinkedSettings LinkedSettingsOf(const OptionValues& values, StereoGeometry geome
     linked.oversampling = CountOf("--oversample", *values.oversample, kMaxOversampling);
   if (values.size) {
     linked.size = PictureSizeOf(*values.size);
-    if (linked.oversampling > 1 &&
-        static_cast<std::int64_t>(linked.size->width_px) * linked.size->height_px *
-                linked.oversampling >
-            kMaxPicturePixels)
+    if (linked.oversampling > 1 && static_cast<std::int64_t>(linked.size->width_px) *
+                                           linked.size->height_px * linked.oversampling >
+                                       kMaxPicturePixels)
       throw UsageError("--size " + *values.size + " oversampled " + *values.oversample +
                        " times is larger than " + std::to_string(kMaxPicturePixels) + " pixels");
     if (linked.size->width_px <= geometry.FarSeparation())
-      throw UsageError("--size " + *values.size + " is not wider than the far plane's separation of " +
+      throw UsageError("--size " + *values.size +
+                       " is not wider than the far plane's separation of " +
                        std::to_string(geometry.FarSeparation()) +
                        " pixels: give a wider size, or a smaller --dpi or --eyesep");
   }
@@ -286,6 +303,29 @@ StereoGeometry GeometryOf(const OptionValues& values) {
   return geometry;
 }
 
+// A 3-D model is drawn by the linked method, chosen for it; the view's options need a model.
+DrawingMethod MethodOf(const OptionValues& values) {
+  const bool models = std::any_of(
+      values.inputs.begin(), values.inputs.end(),
+      [](const auto& input) { return KindOfDepthInput(input) == DepthInputKind::Model; });
+  if (values.model.Any() && !models)
+    throw UsageError("--up, --view, --fov and --model-relief apply to 3-D model inputs only");
+  const DrawingMethod method = values.method ? DrawingMethodOf(*values.method)
+                               : models      ? DrawingMethod::Sirds
+                                             : DrawingMethod::Classic;
+  if (models && method == DrawingMethod::Classic)
+    throw UsageError("a 3-D model is drawn by --method sirds only");
+  return method;
+}
+
+ModelDrawing ModelDrawingOf(const OptionValues& values, const LinkedSettings& linked) {
+  try {
+    return {ModelViewOf(values.model), linked.geometry.eye_separation_px(), linked.oversampling};
+  } catch (const std::invalid_argument& failure) {
+    throw UsageError(failure.what());
+  }
+}
+
 }  // namespace
 
 // Options of drawing (all but -o, --method, --guides and the geometry's): refused with the
@@ -295,20 +335,25 @@ void RefuseDrawingOptions(const OptionValues& values,
                           const std::string& reason) {
   for (const auto& [given, name] : extra)
     if (given) throw UsageError(std::string(name) + reason);
-  const std::pair<bool, const char*> drawing[] = {
-      {values.pattern.has_value(), "--pattern"}, {values.mode.has_value(), "--mode"},
-      {values.palette.has_value(), "--palette"}, {values.clock.has_value(), "--clock"},
-      {values.verify, "--verify"},               {values.size.has_value(), "--size"},
-      {values.seed.has_value(), "--seed"},       {values.texture.has_value(), "--texture"},
-      {values.text.has_value(), "--text"},       {values.oversample.has_value(), "--oversample"},
-      {values.jobs.has_value(), "-j"}};
+  const std::pair<bool, const char*> drawing[] = {{values.pattern.has_value(), "--pattern"},
+                                                  {values.mode.has_value(), "--mode"},
+                                                  {values.palette.has_value(), "--palette"},
+                                                  {values.clock.has_value(), "--clock"},
+                                                  {values.verify, "--verify"},
+                                                  {values.size.has_value(), "--size"},
+                                                  {values.seed.has_value(), "--seed"},
+                                                  {values.texture.has_value(), "--texture"},
+                                                  {values.text.has_value(), "--text"},
+                                                  {values.oversample.has_value(), "--oversample"},
+                                                  {values.jobs.has_value(), "-j"},
+                                                  {values.save_depth.has_value(), "--save-depth"}};
   for (const auto& [given, name] : drawing)
     if (given) throw UsageError(std::string(name) + reason);
 }
 
 // --check of a linked stereogram takes the geometry it was drawn with; of a classic one, nothing.
 void SetCheckOptions(const OptionValues& values, BatchOptions& options) {
-  if (values.method) options.method = DrawingMethodOf(*values.method);
+  options.method = MethodOf(values);
   if (options.method == DrawingMethod::Classic) {
     if (HasRenderOptions(values))
       throw UsageError("--check takes a stereogram and one depth input, and no other options");
@@ -321,6 +366,7 @@ void SetCheckOptions(const OptionValues& values, BatchOptions& options) {
   options.geometry = GeometryOf(values);
   options.linked.geometry = options.geometry;
   options.linked.guides = values.guides;
+  options.model = ModelDrawingOf(values, options.linked);
 }
 
 // --reveal reads one stereogram and the geometry it was drawn with, and writes one picture.
@@ -332,7 +378,9 @@ BatchOptions RevealOptionsOf(const OptionValues& values) {
   if (!values.inputs.empty())
     throw UsageError("--reveal takes one stereogram, not also " + values.inputs.front());
   RefuseDrawingOptions(values,
-                       {{values.method.has_value(), "--method"}, {values.guides, "--guides"}},
+                       {{values.method.has_value(), "--method"},
+                        {values.guides, "--guides"},
+                        {values.model.Any(), "--up, --view, --fov or --model-relief"}},
                        " does not apply to --reveal, which takes -o and the geometry options");
   if (!values.output) throw UsageError("no output given: --reveal STEREOGRAM.png -o DEPTH.png");
   options.output = *values.output;
@@ -382,9 +430,10 @@ BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
   }
   if (!values.output) throw UsageError("no output given: -o OUT.png, or -o DIR/ for several");
   options.output = *values.output;
-  if (values.method) options.method = DrawingMethodOf(*values.method);
+  if (const DrawingMethod method = MethodOf(values); !values.text) options.method = method;
   if (values.texture && (values.pattern || values.palette))
-    throw UsageError("--texture gives the dots their colours: give no --pattern or --palette with it");
+    throw UsageError(
+        "--texture gives the dots their colours: give no --pattern or --palette with it");
   if (options.method == DrawingMethod::Classic) {
     RefuseLinkedOptionsForClassic(values);
   } else {
@@ -392,6 +441,8 @@ BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
     options.geometry = GeometryOf(values);
     options.linked = LinkedSettingsOf(values, options.geometry);
     if (values.texture) options.texture = *values.texture;
+    options.model = ModelDrawingOf(values, options.linked);
+    options.save_depth = values.save_depth.value_or("");
   }
   if (values.pattern) options.settings.pattern_kind = PatternKindOf(*values.pattern);
   if (values.mode) options.settings.mode = RenderModeNamed(*values.mode);

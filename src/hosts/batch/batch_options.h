@@ -4,6 +4,8 @@
 //                  [--method classic|sirds] [--dpi N] [--eyesep INCHES] [--depth FRACTION]
 //                  [--cross-eyed] [--size WxH] [--seed N] [--texture FILE.png] [--guides]
 //                  [--oversample N]
+//   dotveil-render MODEL... -o OUT [--up y|z] [--view YAW,PITCH[,ROLL]] [--fov DEG]
+//                  [--model-relief F] [--save-depth FILE.png|DIR/] [the linked drawing's options]
 //   dotveil-render --text WORDS -o OUT.png [the linked drawing's options]
 //   dotveil-render --check STEREOGRAM.png DEPTH
 //   dotveil-render --reveal STEREOGRAM.png -o DEPTH.png [--dpi N] [--eyesep INCHES]
@@ -21,6 +23,7 @@
 
 #include "classic/classic_picture.h"
 #include "hosts/batch/batch_run.h"
+#include "inputs/model_depth_input.h"
 #include "linked/linked_render.h"
 #include "sirds/stereo_geometry.h"
 
@@ -54,6 +57,8 @@ struct BatchOptions {
   LinkedSettings linked;    // the rest of the linked drawing's, its texture read when drawing
   std::optional<std::filesystem::path> texture;
   std::optional<std::string> hidden_text;  // --text, drawn instead of depth inputs
+  ModelDrawing model;                      // how 3-D model inputs are drawn
+  std::string save_depth;                  // --save-depth, as given; empty: none
   bool verify = false;
   unsigned jobs = 0;  // -j: how many inputs are drawn at once; 0: one per usable core
 };

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "hosts/batch/file_identity.h"
-#include "hosts/batch/linked_render_stream.h"
+#include "inputs/map_drawn_while_read.h"
 
 namespace dotveil {
 
@@ -91,11 +91,39 @@ fs::path RevealOutputOf(const BatchOptions& options) {
   return output;
 }
 
+// The depth each input is saved to with --save-depth: the file, or DIR/NAME-depth.png for each;
+// none may replace a file the run reads or writes.
+void SetDepthOutputs(const BatchOptions& options, std::vector<PlannedInput>& inputs) {
+  const std::string& depths = options.save_depth;
+  if (depths.empty()) return;
+  const bool folder = NamesFolder(depths);
+  if (!folder && inputs.size() > 1)
+    throw UsageError("several inputs need --save-depth DIR/, a folder, not the file " + depths);
+  if (!folder && !IsPngName(depths))
+    throw UsageError("--save-depth " + depths + " is not a .png name: the depth is written as PNG");
+  FileIdentities taken;  // tags: the inputs, their pictures, the palette file, the texture
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (inputs[i].way != DrawingWay::HiddenText) taken.Add(inputs[i].name, 0);
+    taken.Add(inputs[i].output, 0);
+  }
+  if (options.settings.palette_file) taken.Add(*options.settings.palette_file, 0);
+  if (options.texture) taken.Add(*options.texture, 0);
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    const std::string stem =
+        inputs[i].way == DrawingWay::HiddenText ? "text" : fs::path(inputs[i].name).stem().string();
+    inputs[i].depth_output =
+        folder ? fs::path(depths) / (stem + "-depth" + kOutputExtension) : fs::path(depths);
+    if (taken.FindOrAdd(inputs[i].depth_output, 0))
+      throw UsageError("--save-depth: " + inputs[i].depth_output.string() +
+                       " would replace a file this run reads or writes");
+  }
+}
+
 DrawingWay WayOf(const BatchOptions& options, DepthInputKind kind) {
   if (options.method == DrawingMethod::Classic) return DrawingWay::Classic;
   // The texture is read once the plan is made: its name tells that there is one.
-  if (!options.verify && kind == DepthInputKind::PngDepthMap && !options.texture &&
-      DrawnWhileRead(options.linked))
+  if (!options.verify && options.save_depth.empty() && kind == DepthInputKind::PngDepthMap &&
+      !options.texture && DrawnWhileRead(options.linked))
     return DrawingWay::LinkedWhileRead;
   return DrawingWay::Linked;
 }
@@ -108,18 +136,23 @@ BatchPlan PlanBatch(BatchOptions options) {
   switch (options.action) {
     case BatchAction::Render:
       if (options.hidden_text) {
-        plan.inputs.push_back({"--text", DepthInputKind::Unknown, DrawingWay::HiddenText,
-                               OutputsOf(options).front()});
-        break;
-      }
-      {
+        plan.inputs.push_back({"--text",
+                               DepthInputKind::Unknown,
+                               DrawingWay::HiddenText,
+                               OutputsOf(options).front(),
+                               {}});
+      } else {
         const std::vector<fs::path> outputs = OutputsOf(options);
         for (std::size_t i = 0; i < outputs.size(); ++i) {
           const std::string& input = options.depth_inputs[i];
           const DepthInputKind kind = KindOfDepthInput(input);
-          plan.inputs.push_back({input, kind, WayOf(options, kind), outputs[i]});
+          plan.inputs.push_back({input, kind, WayOf(options, kind), outputs[i], {}});
         }
       }
+      SetDepthOutputs(options, plan.inputs);
+      plan.makes_depth_folder = !options.save_depth.empty() && NamesFolder(options.save_depth);
+      // A model drawn alone has every core; in a batch the cores draw inputs.
+      options.model.threads = plan.inputs.size() == 1 ? 0 : 1;
       break;
     case BatchAction::Check: {
       const std::string& depth = options.depth_inputs.front();
@@ -127,6 +160,7 @@ BatchPlan PlanBatch(BatchOptions options) {
           {depth,
            KindOfDepthInput(depth),
            options.method == DrawingMethod::Sirds ? DrawingWay::Linked : DrawingWay::Classic,
+           {},
            {}});
       break;
     }

@@ -24,7 +24,8 @@ struct PlannedInput {
   std::string name;  // as given; "--text" for the hidden text
   DepthInputKind kind = DepthInputKind::Unknown;
   DrawingWay way = DrawingWay::Classic;
-  std::filesystem::path output;  // none for --check
+  std::filesystem::path output;        // none for --check
+  std::filesystem::path depth_output;  // --save-depth's file; none when not asked
 };
 
 struct BatchPlan {
@@ -32,7 +33,8 @@ struct BatchPlan {
   // Render: every input to draw; Check: the depth the stereogram is checked against.
   std::vector<PlannedInput> inputs;
   std::filesystem::path reveal_output;  // Reveal: the depth picture written
-  bool makes_folder = false;  // -o names a folder, made before the first picture is written
+  bool makes_folder = false;        // -o names a folder, made before the first picture is written
+  bool makes_depth_folder = false;  // so does --save-depth
 };
 
 // Throws UsageError for outputs that would clash or replace an input.

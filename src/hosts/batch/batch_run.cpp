@@ -20,18 +20,19 @@
 #include "hosts/batch/drawing_turns.h"
 #include "hosts/batch/installed_samples.h"
 #include "hosts/batch/linked_output.h"
-#include "hosts/batch/linked_render_stream.h"
 #include "hosts/batch/open_files.h"
 #include "hosts/batch/ordered_jobs.h"
 #include "hosts/common/program_version.h"
 #include "hosts/common/terminal_text.h"
 #include "inputs/depth_field_input.h"
 #include "inputs/depth_input.h"
+#include "inputs/map_drawn_while_read.h"
 #include "linked/depth_reveal.h"
 #include "linked/hidden_text.h"
 #include "linked/linked_check.h"
 #include "linked/linked_render.h"
 #include "palette/palette_file_input.h"
+#include "pictures/depth_field_png.h"
 #include "pictures/frame_png.h"
 #include "pictures/pcx_layout.h"
 #include "pictures/stereogram_colours.h"
@@ -129,18 +130,19 @@ bool DrawClassic(const PlannedInput& input, const BatchOptions& options, const C
 }
 
 // False when --verify finds that the shape will not show. The field is drawn from; checked is
-// the field at the picture's size, as drawn.
+// the field at the picture's size, as drawn, and the one --save-depth writes.
 bool DrawLinked(const DepthField& field, const DepthField& checked, const PictureSize& size,
-                const fs::path& output, const BatchOptions& options, const LinkedSettings& linked,
-                const std::string& input, std::ostream& out) {
+                const PlannedInput& input, const BatchOptions& options,
+                const LinkedSettings& linked, std::ostream& out) {
+  if (!input.depth_output.empty()) WriteDepthFieldPng(checked, input.depth_output);
   const LinkedPicture picture = RenderLinkedPicture(field, size, linked, options.settings);
-  WriteLinkedPicture(picture, output);
+  WriteLinkedPicture(picture, input.output);
   if (!options.verify) return true;
   // The guide band above the picture is no part of it.
   const DepthCheck check =
       CheckLinkedStereogram(ColoursOfLinkedPicture(picture, picture.height_px - size.height_px),
                             checked, linked.geometry);
-  out << ForTerminal(DescribeLinkedCheck(input, check)) << '\n';
+  out << ForTerminal(DescribeLinkedCheck(input.name, check)) << '\n';
   return check.ShapeShows();
 }
 
@@ -156,25 +158,26 @@ bool DrawLinkedInput(const PlannedInput& input, const BatchOptions& options,
   // to the picture's; a picture that cannot be drawn is refused before the map's rows are read.
   PictureSize size;
   const int factor = linked.oversampling;
-  const std::vector<DepthField> fields =
-      LoadScaledDepthFields(input.name, input.kind, [&](const PictureSize& own) {
+  const std::vector<DepthField> fields = LoadScaledDepthFields(
+      input.name, input.kind,
+      [&](const PictureSize& own) {
         size = linked.size.value_or(own);
         CheckLinkedPictureSize(size, linked);
         std::vector<PictureSize> sizes{{size.width_px * factor, size.height_px}};
-        if (options.verify && factor != 1) sizes.push_back(size);
+        if ((options.verify || !input.depth_output.empty()) && factor != 1) sizes.push_back(size);
         return sizes;
-      });
-  return DrawLinked(fields.front(), fields.back(), size, input.output, options, linked, input.name,
-                    out);
+      },
+      options.model);
+  return DrawLinked(fields.front(), fields.back(), size, input, options, linked, out);
 }
 
-bool DrawHiddenText(const fs::path& output, const BatchOptions& options,
+bool DrawHiddenText(const PlannedInput& input, const BatchOptions& options,
                     const LinkedSettings& linked, std::ostream& out) {
   const PictureSize size =
       linked.size.value_or(PictureSize{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx});
   const DepthField field =
       HiddenTextDepth(*options.hidden_text, size, linked.geometry.FarSeparation());
-  return DrawLinked(field, field, size, output, options, linked, "--text", out);
+  return DrawLinked(field, field, size, input, options, linked, out);
 }
 
 // The part of the texture the pictures use: the window of the largest picture's size.
@@ -203,7 +206,7 @@ bool DrawInput(const PlannedInput& input, const BatchOptions& options, const Lin
     case DrawingWay::HiddenText:
       break;
   }
-  return DrawHiddenText(input.output, options, linked, out);
+  return DrawHiddenText(input, options, linked, out);
 }
 
 int RunRender(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
@@ -228,11 +231,12 @@ int RunRender(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
       return kExitSomeFailed;
     }
   }
-  if (plan.makes_folder) {
+  for (const auto& [makes, folder] : {std::pair{plan.makes_folder, options.output},
+                                      std::pair{plan.makes_depth_folder, options.save_depth}}) {
     std::error_code error;
-    fs::create_directories(options.output, error);
+    if (makes) fs::create_directories(folder, error);
     if (error) {
-      Report(err, "cannot make the folder " + options.output + ": " + error.message());
+      Report(err, "cannot make the folder " + folder + ": " + error.message());
       return kExitSomeFailed;
     }
   }
@@ -335,13 +339,12 @@ ColourGrid ReadLinkedStereogram(const std::string& path, bool guides) {
 // A linked stereogram against a depth input, the depth scaled to the stereogram's size as the
 // drawing scales it. Throws InputError.
 DepthCheck CheckLinkedAgainst(const ColourGrid& stereogram, const PlannedInput& input,
-                              const StereoGeometry& geometry) {
+                              const BatchOptions& options) {
   const PictureSize size{stereogram.width_px, stereogram.height_px};
+  const auto sizes = [&size](const PictureSize&) { return std::vector<PictureSize>{size}; };
   const DepthField field =
-      std::move(LoadScaledDepthFields(input.name, input.kind, [&size](const PictureSize&) {
-        return std::vector<PictureSize>{size};
-      }).front());
-  return CheckLinkedStereogram(stereogram, field, geometry);
+      std::move(LoadScaledDepthFields(input.name, input.kind, sizes, options.model).front());
+  return CheckLinkedStereogram(stereogram, field, options.geometry);
 }
 
 // A linked stereogram against the depth input it was drawn from.
@@ -353,7 +356,7 @@ int RunLinkedCheck(const BatchPlan& plan, std::ostream& out, std::ostream& err) 
     // A picture drawn with guides has their band above the stereogram proper.
     const ColourGrid stereogram = ReadLinkedStereogram(options.stereogram, options.linked.guides);
     reading = depth;
-    const DepthCheck check = CheckLinkedAgainst(stereogram, plan.inputs.front(), options.geometry);
+    const DepthCheck check = CheckLinkedAgainst(stereogram, plan.inputs.front(), options);
     out << ForTerminal(DescribeLinkedCheck(options.stereogram + " against " + depth, check))
         << '\n';
     return check.ShapeShows() ? kExitAllMade : kExitSomeFailed;
@@ -370,7 +373,7 @@ std::string LinkedPictureAdvice(const BatchPlan& plan) {
   for (const bool guides : {false, true}) {
     try {
       const ColourGrid stereogram = ReadLinkedStereogram(plan.options.stereogram, guides);
-      if (CheckLinkedAgainst(stereogram, plan.inputs.front(), plan.options.geometry).ShapeShows())
+      if (CheckLinkedAgainst(stereogram, plan.inputs.front(), plan.options).ShapeShows())
         return DescribeLooksLinked(guides);
     } catch (const std::exception&) {
       // Not readable as a linked picture with this band, or its depth input not at all: the

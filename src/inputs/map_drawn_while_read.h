@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "classic/classic_picture.h"
-#include "linked/linked_render.h"
 #include "files/replace_file.h"
+#include "linked/linked_render.h"
 
 namespace dotveil {
 

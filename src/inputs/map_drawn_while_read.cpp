@@ -1,4 +1,4 @@
-#include "hosts/batch/linked_render_stream.h"
+#include "inputs/map_drawn_while_read.h"
 
 #include <algorithm>
 #include <exception>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "inputs/depth_field_input.h"
-#include "pictures/png_picture.h"
 #include "pictures/frame_png.h"
+#include "pictures/png_picture.h"
 #include "sirds/ready_rows.h"
 #include "sirds/row_bands.h"
 
