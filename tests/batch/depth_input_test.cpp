@@ -128,7 +128,8 @@ TEST(DepthInputTest, UnreadableInputsSayWhy) {
       {"MISSING.PCX", "no such file"},
       {"NOTES.TXT",
        "not a depth input: give a data set NAME.RDS, a PCX picture NAME.PCX, a PNG depth map "
-       "NAME.png or a JPEG depth map NAME.jpg"},
+       "NAME.png, a JPEG depth map NAME.jpg or a 3-D model (.obj, .stl, .ply, .gltf, .glb, "
+       ".3mf, .off)"},
       {"EMPTY.jpg", "the file is empty"},
       {"TEXT.jpeg", "cannot read the JPEG: Not a JPEG file: starts with 0x6e 0x6f"},
   };

@@ -37,6 +37,8 @@ std::string BatchHelpText() {
          "                 [--depth FRACTION] [--cross-eyed] [--size WxH] [--guides]\n"
          "                 [--pattern KIND] [--palette P] [--texture FILE.png] [--seed N]\n"
          "                 [--oversample N] [--verify]\n"
+         "  dotveil-render MODEL... -o OUT [--up y|z] [--view YAW,PITCH[,ROLL]] [--fov DEG]\n"
+         "                 [--model-relief F] [--save-depth FILE.png] [the options of --method sirds]\n"
          "  dotveil-render --text WORDS -o OUT.png [the options of --method sirds]\n"
          "  dotveil-render --check STEREOGRAM.png DEPTH\n"
          "  dotveil-render --check STEREOGRAM.png DEPTH --method sirds [--dpi N] [--eyesep "
@@ -76,6 +78,8 @@ std::string BatchHelpText() {
          std::to_string(kPlaneColumns) + "), floor(y h / " + std::to_string(kPictureRows) +
          ")).\n"
          "            Picture row 100 is not drawn, as in an imported data set.\n"
+         "  MODEL     a 3-D model, NAME.obj, .stl, .ply, .gltf, .glb, .3mf or .off, drawn by\n"
+         "            --method sirds (chosen for it) as seen with --up, --view and --fov.\n"
          "A name without a folder that is not here is taken from the installed samples.\n"
          "\n"
          "Options:\n" +
