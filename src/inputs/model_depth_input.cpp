@@ -27,14 +27,14 @@ std::optional<double> DecimalOf(std::string_view text) {
 // "YAW,PITCH" or "YAW,PITCH,ROLL", into the view.
 void SetTurns(const std::string& text, ModelView& view) {
   std::vector<double> turns;
-  for (std::size_t start = 0; turns.size() < 4;) {
+  for (std::size_t start = 0;;) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
     const std::optional<double> turn =
         DecimalOf(std::string_view(text).substr(start, comma - start));
     if (!turn) break;
     turns.push_back(*turn);
     if (comma == text.size()) {
-      if (turns.size() < 2) break;
+      if (turns.size() < 2 || turns.size() > 3) break;
       view.yaw_deg = turns[0];
       view.pitch_deg = turns[1];
       view.roll_deg = turns.size() == 3 ? turns[2] : 0;
