@@ -10,9 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "hosts/batch/batch_run.h"
 #include "models/load_model.h"
 #include "models/model_depth.h"
 
@@ -102,6 +105,43 @@ void BM_LoadAndRaster(benchmark::State& state) {
         RenderModelDepth(LoadModel(TheSphere().path()), {}, kWidthPx, kHeightPx, kEyeSeparationPx));
 }
 
+// The whole picture through dotveil-render, from the model and from the depth it saved: the
+// model's run must take at most assimp's read plus twice the saved depth's run.
+fs::path BenchFile(const std::string& name) {
+  return fs::temp_directory_path() / ("dotveil-model-bench-" + std::to_string(::getpid()) + name);
+}
+
+int RunQuietly(const std::vector<std::string>& arguments) {
+  std::ostringstream out, err;
+  return RunBatch(arguments, out, err);
+}
+
+void BM_PictureFromModel(benchmark::State& state) {
+  TheSphere();
+  for (auto _ : state)
+    if (RunQuietly({TheSphere().path().string(), "-o", BenchFile("-model.png").string(), "--seed",
+                    "1"}) != 0)
+      state.SkipWithError("dotveil-render failed on the model");
+  fs::remove(BenchFile("-model.png"));
+}
+
+void BM_PictureFromSavedDepth(benchmark::State& state) {
+  if (RunQuietly({TheSphere().path().string(), "-o", BenchFile("-model.png").string(),
+                  "--save-depth", BenchFile("-depth.png").string(), "--seed", "1"}) != 0)
+    state.SkipWithError("dotveil-render failed on the model");
+  for (auto _ : state)
+    if (RunQuietly({"--method", "sirds", BenchFile("-depth.png").string(), "-o",
+                    BenchFile("-map.png").string(), "--seed", "1"}) != 0)
+      state.SkipWithError("dotveil-render failed on the saved depth");
+  for (const char* name : {"-model.png", "-depth.png", "-map.png"}) fs::remove(BenchFile(name));
+}
+
+BENCHMARK(BM_PictureFromModel)
+    ->Name("MillionTriangleStl/dotveil_render_model")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PictureFromSavedDepth)
+    ->Name("MillionTriangleStl/dotveil_render_saved_depth")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AssimpReadsTheFile)
     ->Name("MillionTriangleStl/assimp_reads")
     ->Unit(benchmark::kMillisecond);
