@@ -38,7 +38,7 @@ std::string BatchHelpText() {
          "                 [--pattern KIND] [--palette P] [--texture FILE.png] [--seed N]\n"
          "                 [--oversample N] [--verify]\n"
          "  dotveil-render MODEL... -o OUT [--up y|z] [--view YAW,PITCH[,ROLL]] [--fov DEG]\n"
-         "                 [--model-relief F] [--save-depth FILE.png] [the options of --method sirds]\n"
+         "                 [--model-relief F] [--save-depth FILE.png] [the --method sirds options]\n"
          "  dotveil-render --text WORDS -o OUT.png [the options of --method sirds]\n"
          "  dotveil-render --check STEREOGRAM.png DEPTH\n"
          "  dotveil-render --check STEREOGRAM.png DEPTH --method sirds [--dpi N] [--eyesep "
