@@ -1,18 +1,31 @@
 # The web page, built with Debian's emscripten beside the native programs: the native build's
 # glyph converter and data files go into a tree of its own under web-tree/, which writes the page
-# into web/ of this build. On only where emscripten is installed.
+# into web/ of this build. On by default where emscripten is installed and the page's C libraries
+# have been built (./test.sh and scripts/build-web.sh build them first).
 find_program(DOTVEIL_EMCMAKE emcmake)
-if(DOTVEIL_EMCMAKE)
+# The C libraries built for the page by scripts/build-web-libs.sh: the page's tree finds their
+# CMake and pkg-config packages there, and nothing of the machine's own.
+set(DOTVEIL_WEB_LIBS ${PROJECT_SOURCE_DIR}/build/web-libs CACHE PATH
+    "Prefix of the web page's C libraries (scripts/build-web-libs.sh)")
+if(DOTVEIL_EMCMAKE AND IS_DIRECTORY ${DOTVEIL_WEB_LIBS}/lib)
   set(dotveil_web_default ON)
 else()
   set(dotveil_web_default OFF)
 endif()
 option(DOTVEIL_BUILD_WEB "Build the web page (needs Debian's emscripten)" ${dotveil_web_default})
 if(NOT DOTVEIL_BUILD_WEB)
+  if(DOTVEIL_EMCMAKE)
+    message(STATUS "The web page is not built: its C libraries are not in ${DOTVEIL_WEB_LIBS} "
+                   "(scripts/build-web-libs.sh builds them)")
+  endif()
   return()
 endif()
 if(NOT DOTVEIL_EMCMAKE)
   message(FATAL_ERROR "DOTVEIL_BUILD_WEB needs emscripten's emcmake")
+endif()
+if(NOT IS_DIRECTORY ${DOTVEIL_WEB_LIBS}/lib)
+  message(FATAL_ERROR "DOTVEIL_BUILD_WEB needs the page's C libraries in ${DOTVEIL_WEB_LIBS}: "
+                      "scripts/build-web-libs.sh builds them")
 endif()
 include(ExternalProject)
 
@@ -25,11 +38,6 @@ add_custom_target(dotveil_web_data
   COMMAND ${CMAKE_COMMAND} -E copy ${DOTVEIL_SAMPLE_OUTPUTS} ${dotveil_web_data}/samples
   DEPENDS dotveil_program_data dotveil_samples
   COMMENT "Gathering the web page's data files")
-
-# The C libraries built for the page by scripts/build-web-libs.sh: the page's tree finds their
-# CMake and pkg-config packages there, and nothing of the machine's own.
-set(DOTVEIL_WEB_LIBS ${PROJECT_SOURCE_DIR}/build/web-libs CACHE PATH
-    "Prefix of the web page's C libraries (scripts/build-web-libs.sh)")
 
 # Emscripten's Node tools find their modules here.
 set(dotveil_web_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
