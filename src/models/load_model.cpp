@@ -1,10 +1,12 @@
 #include "models/load_model.h"
 
+#include <assimp/BaseImporter.h>
 #include <assimp/scene.h>
 
 #include <assimp/Importer.hpp>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -19,11 +21,26 @@ namespace dotveil {
 
 namespace {
 
+// Leaves the importer only the readers of the format's own extension. A reader that cannot take
+// the bytes would otherwise make assimp try every other reader it has on them, by content, and
+// some of those trust the counts they find (a few bytes can ask for hundreds of gigabytes).
+void KeepOnlyReadersOf(Assimp::Importer& importer, const std::string& extension) {
+  for (std::size_t i = importer.GetImporterCount(); i-- > 0;) {
+    Assimp::BaseImporter* reader = importer.GetImporter(i);
+    std::set<std::string> extensions;
+    reader->GetExtensionList(extensions);
+    if (extensions.contains(extension)) continue;
+    // An unregistered reader is no longer the importer's to delete.
+    if (importer.UnregisterLoader(reader) == aiReturn_SUCCESS) delete reader;
+  }
+}
+
 TriangleMesh Import(std::span<const std::uint8_t> bytes, ModelFormat format,
                     std::optional<std::filesystem::path> folder, const ModelLimits& limits) {
   CheckModelClaims(format, bytes, limits);
   const std::string name = "model." + std::string(ExtensionOf(format));
   Assimp::Importer importer;
+  KeepOnlyReadersOf(importer, std::string(ExtensionOf(format)));
   importer.SetIOHandler(new ModelFiles(name, bytes, std::move(folder), limits));
   // No post-processing: polygons are cut into fans as the scene is taken, and nothing needs
   // joined vertices, normals or a validated structure that the taking does not check itself.
