@@ -6,6 +6,7 @@
 
 #include "models/byte_reading.h"
 #include "models/model_error.h"
+#include "models/zip_parts.h"
 
 namespace dotveil {
 
@@ -170,6 +171,8 @@ void Check3mf(Bytes bytes, const ModelLimits& limits) {
       ClaimsTooMuch(Decimal(entries) + " packed parts", bytes.size());
     const std::size_t here = static_cast<std::size_t>(at);
     unpacked += ReadUnsigned(bytes, here + 24, 4);
+    if (unpacked > limits.max_unpacked_bytes) break;  // refused below, before any unpacking
+    CheckZipPart(bytes, here, static_cast<std::size_t>(ReadUnsigned(bytes, *end + 16, 4)));
     at += kZipEntryBytes + ReadUnsigned(bytes, here + 28, 2) + ReadUnsigned(bytes, here + 30, 2) +
           ReadUnsigned(bytes, here + 32, 2);
   }
