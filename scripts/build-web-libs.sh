@@ -272,7 +272,8 @@ prepare_assimp() {
 
 build_assimp() {
   # With exceptions on: its importers report a bad file by throwing inside the library, which
-  # must come back as an error rather than end the page.
+  # must come back as an error rather than end the page. Compiled with -pthread, so that the
+  # studio's threaded module (shared memory) links it as the single-threaded one does.
   local src="$1" bin="$2" importer importers=(OBJ STL PLY GLTF 3MF OFF) options=()
   for importer in "${importers[@]}"; do options+=("-DASSIMP_BUILD_${importer}_IMPORTER=ON"); done
   cmake_build "$src" "$bin" -DASSIMP_BUILD_ALL_IMPORTERS_BY_DEFAULT=OFF "${options[@]}" \
@@ -280,7 +281,8 @@ build_assimp() {
     -DASSIMP_BUILD_ASSIMP_TOOLS=OFF -DASSIMP_BUILD_TESTS=OFF -DASSIMP_BUILD_SAMPLES=OFF \
     -DASSIMP_BUILD_ZLIB=OFF -DASSIMP_BUILD_DRACO=OFF -DASSIMP_WARNINGS_AS_ERRORS=OFF \
     -DASSIMP_INJECT_DEBUG_POSTFIX=OFF -DASSIMP_IGNORE_GIT_HASH=ON -DASSIMP_INSTALL_PDB=OFF \
-    "-DCMAKE_CXX_FLAGS=-fexceptions -I$prefix/include/utf8cpp" "-DZLIB_ROOT=$prefix"
+    "-DCMAKE_C_FLAGS=-pthread" "-DCMAKE_CXX_FLAGS=-fexceptions -pthread -I$prefix/include/utf8cpp" \
+    "-DZLIB_ROOT=$prefix"
 }
 
 emcc_version="$(emcc --version 2>/dev/null | head -n 1)"

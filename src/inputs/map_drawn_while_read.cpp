@@ -28,8 +28,9 @@ class DrawingWhileRead {
         size_(CheckedSize(layout, settings)),
         settings_(settings),
         pattern_(pattern),
-        samples_(std::make_unique_for_overwrite<std::uint8_t[]>(
-            layout.row_bytes * static_cast<std::size_t>(layout.height_px))),
+        // Left uninitialised, as every byte is written before it is read (the web page's C++
+        // library has no std::make_unique_for_overwrite).
+        samples_(new std::uint8_t[layout.row_bytes * static_cast<std::size_t>(layout.height_px)]),
         decoded_(layout.height_px) {
     palette_ = LinkedPatternPalette(pattern, settings.seed);
     const std::vector<std::uint8_t> band =
@@ -38,7 +39,7 @@ class DrawingWhileRead {
     if (settings.guides) AddGuideColours(palette_);
     band_rows_ = settings.guides ? kGuideBandHeightPx : 0;
     band_pixels_ = band.size();
-    picture_ = std::make_unique_for_overwrite<std::uint8_t[]>(band_pixels_ + Pixels());
+    picture_.reset(new std::uint8_t[band_pixels_ + Pixels()]);
     std::copy(band.begin(), band.end(), picture_.get());
     thread_ = std::thread([this] { Draw(); });
   }

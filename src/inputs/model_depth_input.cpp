@@ -1,7 +1,8 @@
 #include "inputs/model_depth_input.h"
 
-#include <charconv>
 #include <cmath>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -14,12 +15,16 @@ namespace dotveil {
 
 namespace {
 
-// A finite decimal number and nothing else; nullopt for anything else.
+// A finite decimal number and nothing else, without a sign of plus or spaces; nullopt for
+// anything else. Read in the classic locale by a stream, as the web page's C++ library has no
+// std::from_chars for doubles.
 std::optional<double> DecimalOf(std::string_view text) {
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  std::istringstream in{std::string(text)};
+  in.imbue(std::locale::classic());
   double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value))
+  in >> std::noskipws >> value;
+  if (in.fail() || in.peek() != std::char_traits<char>::eof() || !std::isfinite(value))
     return std::nullopt;
   return value;
 }

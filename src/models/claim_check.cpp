@@ -167,7 +167,9 @@ void Check3mf(Bytes bytes, const ModelLimits& limits) {
   std::uint64_t at = ReadUnsigned(bytes, *end + 16, 4);
   std::uint64_t unpacked = 0;
   for (std::uint64_t entry = 0; entry < entries; ++entry) {
-    if (at + kZipEntryBytes > *end || ReadUnsigned(bytes, at, 4) != kZipEntrySignature)
+    // Read only below the directory's end, so the position fits a size_t.
+    if (at + kZipEntryBytes > *end ||
+        ReadUnsigned(bytes, static_cast<std::size_t>(at), 4) != kZipEntrySignature)
       ClaimsTooMuch(Decimal(entries) + " packed parts", bytes.size());
     const std::size_t here = static_cast<std::size_t>(at);
     unpacked += ReadUnsigned(bytes, here + 24, 4);

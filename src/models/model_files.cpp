@@ -51,7 +51,8 @@ Assimp::IOStream* ModelFiles::Open(const char* name, const char* mode) {
   const std::uintmax_t size = std::filesystem::file_size(*path, error);
   if (error || size > limits_.max_file_bytes) return nullptr;
   std::ifstream in(*path, std::ios::binary);
-  auto* bytes = new std::uint8_t[size + 1];  // never empty, so the stream has a buffer to own
+  // Never empty, so the stream has a buffer to own; within the limit, so the size fits a size_t.
+  auto* bytes = new std::uint8_t[static_cast<std::size_t>(size) + 1];
   in.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(size));
   if (!in && size > 0) {
     delete[] bytes;
