@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace dotveil {
 namespace {
 
@@ -70,6 +72,34 @@ TEST(StudioSettings, TextsThatCannotBeTakenAreRefusedWithTheControlsName) {
       ADD_FAILURE() << c.control << " = \"" << c.text << "\" was taken";
     } catch (const StudioSettingError& failure) {
       EXPECT_EQ(std::string(failure.what()).rfind(std::string(c.label) + ": \"" + c.text, 0), 0u)
+          << failure.what();
+    }
+  }
+}
+
+TEST(StudioSettings, YawAndPitchTurnAModelOnly) {
+  const StudioSettings model =
+      ReadStudioSettings({{"depthFile", "/inputs/depth.STL"}, {"yaw", "-30.5"}, {"pitch", "200"}});
+  EXPECT_DOUBLE_EQ(model.model_view.yaw_deg, -30.5);
+  EXPECT_DOUBLE_EQ(model.model_view.pitch_deg, 200);
+  EXPECT_DOUBLE_EQ(model.model_view.roll_deg, 0);
+  EXPECT_FALSE(model.model_view.fov_deg.has_value());
+
+  // A map or a text has no view: the turns are not read.
+  for (const char* file : {"/inputs/depth.png", ""}) {
+    const StudioSettings other =
+        ReadStudioSettings({{"depthFile", file}, {"yaw", ""}, {"pitch", "x"}});
+    EXPECT_DOUBLE_EQ(other.model_view.yaw_deg, 0) << file;
+  }
+
+  for (const auto& [control, text, label] :
+       {std::tuple{"yaw", "", "Yaw"}, std::tuple{"yaw", "inf", "Yaw"},
+        std::tuple{"pitch", "1,2", "Pitch"}}) {
+    try {
+      ReadStudioSettings({{"depthFile", "/inputs/depth.obj"}, {control, text}});
+      ADD_FAILURE() << control << " = \"" << text << "\" was taken";
+    } catch (const StudioSettingError& failure) {
+      EXPECT_EQ(std::string(failure.what()).rfind(std::string(label) + ": \"" + text, 0), 0u)
           << failure.what();
     }
   }

@@ -5,10 +5,11 @@
 
 Serves the page's folder on 127.0.0.1 (a free port; with --isolated, with the cross-origin
 isolation headers, so that the page takes its threaded worker) and drives the page over the
-DevTools protocol: every control redraws, the pictures of a text and of a map the session
-writes are dotveil-render's pixel for pixel, Save downloads what the canvas shows with the
-page's DPI in its resolution chunk, reveal shows the decoded depth, settings outlast a reload
-and reset restores them, and bad files give a line on the page. Prints a line per check; exit
+DevTools protocol: every control redraws, the pictures of a text, of a map and of a 3-D model
+(turned by yaw and pitch) that the session writes are dotveil-render's pixel for pixel, Save
+downloads what the canvas shows with the page's DPI in its resolution chunk, reveal shows the
+decoded depth, settings outlast a reload and reset restores them, and bad files give a line on
+the page. Prints a line per check; exit
 status 0 when all pass, 1 otherwise (the reason on standard error), 77 (skipped) with a line
 naming what is missing when the page or Chromium is not there.
 """
@@ -38,6 +39,13 @@ CONSOLE_COLLECTOR = (
     'for (const name of ["error", "warn"]) { const original = console[name];'
     '  console[name] = function() { dotveilErrors.push(Array.from(arguments).join(" "));'
     '    original.apply(console, arguments); }; }')
+
+
+# A square plate with a block standing on its left half, Y up, its front toward the viewer.
+BLOCK_OBJ = ('v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\n'
+             'v -0.8 -0.4 0.6\nv 0 -0.4 0.6\nv 0 0.4 0.6\nv -0.8 0.4 0.6\n'
+             'f 1 2 3\nf 1 3 4\nf 5 6 7\nf 5 7 8\n')
+MODEL_VIEW_OFF = 'document.getElementById("model-view").disabled'
 
 
 class IsolatedHandler(QuietHandler):
@@ -270,6 +278,39 @@ def run(studio, options):
     check('reveal as dotveil-render --reveal', (width, height, pixels) == revealed)
     studio.set_control('reveal', False)
 
+    # A model of the session's own: a plate with a block on its left half, drawn at 1920 x 1080
+    # when no size is given, and turned by yaw and pitch as --view turns it.
+    model_path = os.path.join(work, 'block.obj')
+    with open(model_path, 'w') as out:
+        out.write(BLOCK_OBJ)
+    check('no turns without a model', studio.js(MODEL_VIEW_OFF) is True)
+    before = studio.drawings()
+    studio.give_file('depth-file', model_path)
+    studio.wait('Number(document.body.dataset.drawings) > %d' % before, 'draw the model')
+    studio.idle()
+    check('turns with a model', studio.js(MODEL_VIEW_OFF) is False)
+    size = studio.js('document.getElementById("stereogram").width + " x " +'
+                     ' document.getElementById("stereogram").height')
+    check('model at 1920 x 1080', size == '1920 x 1080', size)
+    studio.set_control('width', '480')
+    studio.set_control('height', '270')
+    model_options = ['--depth', '0.5', '--eyesep', '2', '--dpi', '80', '--seed', '7',
+                     '--pattern', 'circles', '--palette', '2', '--cross-eyed', '--size',
+                     '480x270']
+    for yaw, pitch in [('0', '0'), ('35', '0'), ('35', '-20.5')]:
+        before = studio.canvas()
+        for control, value in [('yaw', yaw), ('pitch', pitch)]:
+            if studio.js('document.getElementById("%s").value' % control) != value:
+                studio.set_control(control, value)
+        expected = rendered(options.render, [model_path, '--view', yaw + ',' + pitch] +
+                            model_options, os.path.join(work, 'block-render.png'))
+        check('model at %s,%s as dotveil-render --view draws it' % (yaw, pitch),
+              studio.canvas() == expected)
+        if (yaw, pitch) != ('0', '0'):
+            check('model turned to %s,%s' % (yaw, pitch), studio.canvas() != before)
+    studio.set_control('yaw', '0')
+    studio.set_control('pitch', '0')
+
     # Bad files give a line and keep the page drawing.
     bad = os.path.join(work, 'broken.png')
     with open(bad, 'wb') as out:
@@ -277,10 +318,16 @@ def run(studio, options):
     large = os.path.join(work, 'large.png')
     with open(large, 'wb') as out:
         out.truncate(65 << 20)
+    large_model = os.path.join(work, 'large.3mf')
+    with open(large_model, 'wb') as out:
+        out.truncate(65 << 20)
+    empty_model = os.path.join(work, 'empty.stl')
+    open(empty_model, 'wb').close()
     unknown = os.path.join(work, 'notes.txt')
     with open(unknown, 'w') as out:
         out.write('words')
-    for path, says in [(bad, ''), (large, 'too large'), (unknown, 'not a kind')]:
+    for path, says in [(bad, ''), (large, 'too large'), (large_model, 'too large'),
+                       (empty_model, 'empty'), (unknown, 'not a kind')]:
         studio.js('document.getElementById("status").textContent = ""')
         studio.give_file('depth-file', path)
         studio.wait('document.getElementById("status").textContent !== ""', 'say why')

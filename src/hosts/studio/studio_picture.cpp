@@ -14,6 +14,8 @@
 #include "linked/hidden_text.h"
 #include "linked/linked_check.h"
 #include "linked/linked_render.h"
+#include "models/load_model.h"
+#include "models/model_depth.h"
 #include "pictures/texture_input.h"
 
 namespace dotveil {
@@ -24,6 +26,9 @@ constexpr std::uint8_t kOpaque = 255;
 
 // The hidden text's depths for one text, size and far plane's separation.
 using TextKey = std::tuple<std::string, int, int, int>;
+// A model's depths for one file, yaw, pitch, size and eye separation in pixels (which the fitting
+// leaves free).
+using ModelKey = std::tuple<std::string, double, double, int, int, double>;
 
 PictureSize SizeOf(const StudioSettings& settings, const PictureSize& own) {
   return {settings.width_px.value_or(own.width_px), settings.height_px.value_or(own.height_px)};
@@ -74,6 +79,33 @@ struct StudioDrawing::Kept {
   std::map<std::string, LinkedDepthInput> maps;
   std::map<std::string, RgbPicture> textures;
   std::map<TextKey, DepthField> texts;
+  std::map<std::string, TriangleMesh> meshes;
+  // The depths of the model's last view, which a change of anything else draws from again.
+  std::map<ModelKey, DepthField> model_views;
+
+  // The model's depths at the picture's size, drawn as dotveil-render draws them.
+  const DepthField& ModelDepth(const StudioSettings& settings, const PictureSize& size) {
+    auto mesh = meshes.find(settings.depth_file);
+    if (mesh == meshes.end())
+      mesh = meshes.emplace(settings.depth_file, LoadModel(settings.depth_file)).first;
+    const ModelView& view = settings.model_view;
+    const double eye_separation_px = settings.geometry.eye_separation_px();
+    const ModelKey key{settings.depth_file, view.yaw_deg,   view.pitch_deg,
+                       size.width_px,       size.height_px, eye_separation_px};
+    auto found = model_views.find(key);
+    if (found == model_views.end()) {
+      model_views.clear();
+      try {
+        found = model_views
+                    .emplace(key, RenderModelDepth(mesh->second, view, size.width_px,
+                                                   size.height_px, eye_separation_px))
+                    .first;
+      } catch (const std::invalid_argument& failure) {
+        throw std::runtime_error(std::string("the model cannot be fitted: ") + failure.what());
+      }
+    }
+    return found->second;
+  }
 };
 
 StudioDrawing::StudioDrawing() : kept_(std::make_unique<Kept>()) {}
@@ -82,6 +114,9 @@ StudioDrawing::~StudioDrawing() = default;
 void StudioDrawing::Forget(const std::filesystem::path& path) {
   kept_->maps.erase(path.string());
   kept_->textures.erase(path.string());
+  kept_->meshes.erase(path.string());
+  std::erase_if(kept_->model_views,
+                [&](const auto& kept) { return std::get<0>(kept.first) == path.string(); });
 }
 
 StudioPicture StudioDrawing::Draw(const StudioSettings& settings) {
@@ -104,7 +139,13 @@ StudioPicture StudioDrawing::Draw(const StudioSettings& settings) {
     const PictureSize fallback{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx};
     const DepthField* field = nullptr;
     PictureSize size;
-    if (!settings.depth_file.empty()) {
+    if (!settings.depth_file.empty() &&
+        KindOfDepthInput(settings.depth_file) == DepthInputKind::Model) {
+      // A model is drawn at the picture's size, 1920 x 1080 by default.
+      size = SizeOf(settings, PictureSize{kDefaultModelWidthPx, kDefaultModelHeightPx});
+      CheckLinkedPictureSize(size, linked);
+      field = &kept_->ModelDepth(settings, size);
+    } else if (!settings.depth_file.empty()) {
       auto found = kept_->maps.find(settings.depth_file);
       if (found == kept_->maps.end())
         found = kept_->maps.emplace(settings.depth_file, LoadLinkedDepthInput(settings.depth_file))

@@ -1,8 +1,8 @@
-// The studio's pictures: the linked stereogram of the settings' map (or text), drawn by the
-// project's linked drawing exactly as dotveil-render --method sirds draws it, as RGBA pixels for
-// the page's canvas; or, with reveal, the depth that picture decodes to, as dotveil-render
-// --reveal shows it. The map, the texture and the text's depths are kept between drawings, so
-// that moving a slider reads no file again.
+// The studio's pictures: the linked stereogram of the settings' map, 3-D model (or text), drawn by
+// the project's linked drawing exactly as dotveil-render --method sirds draws it, as RGBA pixels
+// for the page's canvas; or, with reveal, the depth that picture decodes to, as dotveil-render
+// --reveal shows it. The map, the texture, the text's depths, a model's triangles and the depths
+// of its last view are kept between drawings, so that moving a slider reads no file again.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,8 @@
 #include <locale>
 #include <sstream>
 
+#include "inputs/depth_input.h"
+
 namespace dotveil {
 
 namespace {
@@ -64,6 +66,14 @@ std::optional<int> SideOf(const std::string& label, const std::string* text) {
       "a number of pixels from 1 to " + std::to_string(kStudioMaxPictureSidePx) + ", or empty");
 }
 
+// A turn of the model in degrees: any finite number, as --view takes it.
+double TurnOf(const Control& control, const std::string& id, const std::string& label) {
+  const std::string* text = control.Find(id);
+  if (!text) return 0;
+  constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+  return NumberOf(label, *text, -kUnbounded, kUnbounded, false, "a number of degrees");
+}
+
 }  // namespace
 
 StudioSettings ReadStudioSettings(const std::map<std::string, std::string>& controls) {
@@ -105,6 +115,11 @@ StudioSettings ReadStudioSettings(const std::map<std::string, std::string>& cont
   if (const std::string* text = control.Find("text")) settings.text = *text;
   if (const std::string* text = control.Find("depthFile")) settings.depth_file = *text;
   if (const std::string* text = control.Find("textureFile")) settings.texture_file = *text;
+  if (!settings.depth_file.empty() &&
+      KindOfDepthInput(settings.depth_file) == DepthInputKind::Model) {
+    settings.model_view.yaw_deg = TurnOf(control, "yaw", "Yaw");
+    settings.model_view.pitch_deg = TurnOf(control, "pitch", "Pitch");
+  }
   return settings;
 }
 

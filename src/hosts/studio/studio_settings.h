@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "models/model_view.h"
 #include "palette/palette_schemes.h"
 #include "sirds/dot_patterns.h"
 #include "sirds/stereo_geometry.h"
@@ -36,11 +37,15 @@ struct StudioSettings {
   std::string text;          // hidden instead of a map when there is none
   std::string depth_file;    // the map's path among the module's files; empty: none
   std::string texture_file;  // the texture's path; empty: none
+  // How a 3-D model is seen: its yaw and pitch as --view YAW,PITCH gives them, the rest as
+  // dotveil-render's defaults.
+  ModelView model_view;
 };
 
 // The controls by their ids (depth, eyesep, dpi, width, height, seed, pattern, palette,
-// cross-eyed, guides, reveal, text) and the files' paths (depthFile, textureFile); a control
-// that is missing keeps its default. Throws StudioSettingError.
+// cross-eyed, guides, reveal, text, and yaw and pitch, read only when the depth file is a model)
+// and the files' paths (depthFile, textureFile); a control that is missing keeps its default.
+// Throws StudioSettingError.
 StudioSettings ReadStudioSettings(const std::map<std::string, std::string>& controls);
 
 }  // namespace dotveil

@@ -6,11 +6,16 @@
 
 (function() {
   const storageKey = 'dotveil-studio-settings';
-  // The largest file of each kind that is read, in bytes; a larger one is refused unread.
+  // The largest file of each kind that is read, in bytes; a larger one is refused unread. A
+  // model is read whole, with what assimp makes of it, into the worker's 2 GB: the binary kinds
+  // take the most, a 3MF package least, as it unpacks to several times its size.
   const fileLimits = {
     png: 64 << 20, jpg: 32 << 20, jpeg: 32 << 20, pcx: 1 << 20,
+    stl: 256 << 20, glb: 256 << 20, obj: 128 << 20, ply: 128 << 20, off: 128 << 20,
+    gltf: 128 << 20, '3mf': 64 << 20,
   };
-  const slotKinds = {depth: ['png', 'jpg', 'jpeg', 'pcx'], texture: ['png']};
+  const modelKinds = ['obj', 'stl', 'ply', 'gltf', 'glb', '3mf', 'off'];
+  const slotKinds = {depth: ['png', 'jpg', 'jpeg', 'pcx'].concat(modelKinds), texture: ['png']};
   const defaults = {
     text: 'Dotveil', depth: '0.3333', eyesep: '2.5', dpi: '100', width: '', height: '',
     seed: '1', pattern: 'dots', palette: '1', yaw: '0', pitch: '0',
@@ -131,6 +136,12 @@
     files[slot] = null;
     byId(slot + '-file').value = '';
     studio.worker.postMessage({type: 'forget', slot});
+    showModelView();
+  }
+
+  // The model's turns are offered while a model is the depth file.
+  function showModelView() {
+    byId('model-view').disabled = !(files.depth && modelKinds.includes(extensionOf(files.depth)));
   }
 
   function answer(event) {
@@ -166,6 +177,7 @@
       files[slot] = slot + '.' + extension;
       studio.fileNames[slot] = file.name;
       studio.worker.postMessage({type: 'file', slot, name: files[slot], bytes}, [bytes]);
+      showModelView();
       redraw(slot);
     }, () => say(file.name + ': the browser could not read it.'));
   }
@@ -248,6 +260,7 @@
   studio.worker.postMessage({type: 'start', threaded: studio.threaded,
                              threads: navigator.hardwareConcurrency || 1});
   show(remembered());
+  showModelView();
   wire();
   redraw();
 })();
