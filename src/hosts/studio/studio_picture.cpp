@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -17,6 +18,8 @@
 #include "models/load_model.h"
 #include "models/model_depth.h"
 #include "pictures/texture_input.h"
+#include "sirds/linked_drawing.h"
+#include "sirds/row_bands.h"
 
 namespace dotveil {
 
@@ -34,19 +37,31 @@ PictureSize SizeOf(const StudioSettings& settings, const PictureSize& own) {
   return {settings.width_px.value_or(own.width_px), settings.height_px.value_or(own.height_px)};
 }
 
+// Each pixel's four bytes from its index in the picture, the rows shared among the threads the
+// picture is worth, as its drawing shares them.
+template <class FourBytesOf>
+std::vector<std::uint8_t> RgbaRows(const LinkedPicture& picture, const FourBytesOf& four_bytes_of) {
+  const auto width = static_cast<std::size_t>(picture.width_px);
+  const std::size_t pixels = width * static_cast<std::size_t>(picture.height_px);
+  // Every byte is written below, alpha included.
+  std::vector<std::uint8_t> rgba(pixels * 4);
+  ForEachRowBand(
+      picture.height_px,
+      [&](int first_row, int end_row) {
+        for (std::size_t i = first_row * width; i < end_row * width; ++i)
+          std::memcpy(rgba.data() + i * 4, four_bytes_of(i).data(), 4);
+      },
+      ThreadsWorthFor(pixels));
+  return rgba;
+}
+
 StudioPicture RgbaOf(const LinkedPicture& picture) {
   StudioPicture out{picture.width_px, picture.height_px, {}, {}};
-  // Every byte is written below, alpha included.
-  std::vector<std::uint8_t>& rgba = out.rgba;
   if (picture.true_colour) {
     const std::vector<Rgb8>& pixels = picture.true_colour->pixels;
-    rgba.resize(pixels.size() * 4);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-      rgba[i * 4] = pixels[i].red;
-      rgba[i * 4 + 1] = pixels[i].green;
-      rgba[i * 4 + 2] = pixels[i].blue;
-      rgba[i * 4 + 3] = kOpaque;
-    }
+    out.rgba = RgbaRows(picture, [&pixels](std::size_t i) {
+      return std::array<std::uint8_t, 4>{pixels[i].red, pixels[i].green, pixels[i].blue, kOpaque};
+    });
     return out;
   }
   // The palette widened once, its colours looked up by index.
@@ -56,10 +71,9 @@ StudioPicture RgbaOf(const LinkedPicture& picture) {
     colours[index] = {WidenLevel(levels.red), WidenLevel(levels.green), WidenLevel(levels.blue),
                       kOpaque};
   }
-  rgba.resize(picture.pixels.size() * 4);
-  for (std::size_t i = 0; i < picture.pixels.size(); ++i)
-    std::copy_n(colours[picture.pixels[i]].begin(), 4,
-                rgba.begin() + static_cast<std::ptrdiff_t>(i * 4));
+  out.rgba = RgbaRows(picture, [&](std::size_t i) -> const std::array<std::uint8_t, 4>& {
+    return colours[picture.pixels[i]];
+  });
   return out;
 }
 
