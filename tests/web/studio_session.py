@@ -46,6 +46,15 @@ BLOCK_OBJ = ('v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\n'
              'v -0.8 -0.4 0.6\nv 0 -0.4 0.6\nv 0 0.4 0.6\nv -0.8 0.4 0.6\n'
              'f 1 2 3\nf 1 3 4\nf 5 6 7\nf 5 7 8\n')
 MODEL_VIEW_OFF = 'document.getElementById("model-view").disabled'
+# The controls of the page's form that lack a name (a label, an aria-label or a button's text)
+# or a line of help (aria-describedby naming a text on the page), by id.
+UNEXPLAINED_CONTROLS = (
+    'JSON.stringify(Array.from(document.querySelectorAll("#controls input, #controls select,'
+    ' #controls button")).filter((c) => {'
+    '  const named = c.labels.length > 0 || c.getAttribute("aria-label") ||'
+    '    (c.tagName === "BUTTON" && c.textContent.trim());'
+    '  const help = document.getElementById(c.getAttribute("aria-describedby") || "");'
+    '  return !named || !help || !help.textContent.trim(); }).map((c) => c.id))')
 
 
 class IsolatedHandler(QuietHandler):
@@ -217,6 +226,13 @@ def run(studio, options):
     check('worker', worker == ('threaded' if options.isolated else 'single'), worker)
     studio.click('reset')
     studio.idle()
+
+    # Every control has a name and a line of help read out with it.
+    unexplained = json.loads(studio.js(UNEXPLAINED_CONTROLS))
+    check('controls labelled and explained', not unexplained, ', '.join(unexplained))
+    check('heading', studio.js('document.querySelector("h1").textContent') == 'Dotveil Studio')
+    facts = studio.js('document.getElementById("facts").textContent')
+    check('size and time shown', ' x ' in facts and ' ms' in facts, facts)
 
     # Every control redraws, and the picture changes with it.
     changes = [('depth', '0.5'), ('eyesep', '2'), ('dpi', '80'), ('width', '520'),

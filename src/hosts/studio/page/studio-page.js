@@ -24,6 +24,7 @@
   const paired = ['depth', 'eyesep', 'dpi', 'yaw', 'pitch'];
   const byId = (id) => document.getElementById(id);
   const canvas = byId('stereogram');
+  const context = canvas.getContext('2d');
   const statusLine = byId('status');
   const files = {depth: null, texture: null};  // the chosen files' names, as the worker holds them
 
@@ -110,11 +111,13 @@
   }
 
   function shown(message) {
+    // A view of the pixels the worker handed over, not a copy; the canvas is given a size only
+    // when it changes, as that clears and reallocates it.
     const picture = new ImageData(new Uint8ClampedArray(message.pixels), message.width,
                                   message.height);
-    canvas.width = message.width;
-    canvas.height = message.height;
-    canvas.getContext('2d').putImageData(picture, 0, 0);
+    if (canvas.width !== message.width) canvas.width = message.width;
+    if (canvas.height !== message.height) canvas.height = message.height;
+    context.putImageData(picture, 0, 0);
     studio.lastLatencyMs = performance.now() - studio.drawing.inputMs;
     studio.lastDrawMs = message.ms;
     byId('picture-size').textContent = message.width + ' x ' + message.height + ' pixels,';
@@ -197,6 +200,20 @@
     return ((BigInt(words[0]) << 32n) | BigInt(words[1])).toString();
   }
 
+  // Each control's line of help, which follows it (or the pair of slider and box it is in), read
+  // out with it.
+  function describe() {
+    let help = 0;
+    for (const line of document.querySelectorAll('fieldset small')) {
+      const before = line.previousElementSibling;
+      if (!before) continue;
+      line.id = line.id || 'help-' + ++help;
+      const controls = before.matches('input, select, button') ? [before] :
+          Array.from(before.querySelectorAll('input, select, button'));
+      for (const control of controls) control.setAttribute('aria-describedby', line.id);
+    }
+  }
+
   function wire() {
     for (const id of Object.keys(defaults)) {
       const control = byId(id);
@@ -261,6 +278,7 @@
                              threads: navigator.hardwareConcurrency || 1});
   show(remembered());
   showModelView();
+  describe();
   wire();
   redraw();
 })();
