@@ -303,7 +303,8 @@ for entry in "${libraries[@]}"; do
     continue
   fi
   rebuilt=1
-  rm -f "$stamps/$name"
+  # Built afresh: a tree left from another recipe (or another checkout's folder) is not reused.
+  rm -rf "$stamps/$name" "${work:?}/$name"
   log="$logs/$name.log"
   if ! ("build_$name" "$sources/$name/src" "$work/$name" "$version") >"$log" 2>&1; then
     fail "$name failed to build (log: $log)"
