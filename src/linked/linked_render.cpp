@@ -1,6 +1,7 @@
 #include "linked/linked_render.h"
 
 #include <string>
+#include <unordered_set>
 
 #include "device/frame.h"
 #include "files/input_error.h"
@@ -19,12 +20,29 @@ Rgb8 Widened(const Rgb6& levels) {
   return {WidenLevel(levels.red), WidenLevel(levels.green), WidenLevel(levels.blue)};
 }
 
+// A texture of no more colours than a palette holds (drawn pixels, a pattern of a few colours)
+// keeps its colours exactly; one of more (a photograph, a smooth texture) gets them dithered.
+constexpr std::size_t kMostExactTextureColours = 256;
+
+// Whether the texture has more colours than kMostExactTextureColours.
+bool HasManyColours(const RgbPicture& texture) {
+  std::unordered_set<std::uint32_t> seen;
+  for (const Rgb8& colour : texture.pixels) {
+    seen.insert(static_cast<std::uint32_t>(colour.red) << 16 |
+                static_cast<std::uint32_t>(colour.green) << 8 | colour.blue);
+    if (seen.size() > kMostExactTextureColours) return true;
+  }
+  return false;
+}
+
 // A texture's colour for one chain, each channel's lowest bit turned over where the chain's random
 // bits say: a change of one level, too small to see, that leaves neighbouring chains of a smooth
 // texture (long runs of equal colours) unequal, so that a decoder comparing colours for equality
 // finds the chain's own repeats and not its neighbours'. All pixels of a chain stay equal.
 Rgb8 Dithered(Rgb8 colour, std::uint64_t bits) {
-  const auto low_bit = [bits](int shift) { return static_cast<std::uint8_t>((bits >> shift) & 1u); };
+  const auto low_bit = [bits](int shift) {
+    return static_cast<std::uint8_t>((bits >> shift) & 1u);
+  };
   return {static_cast<std::uint8_t>(colour.red ^ low_bit(0)),
           static_cast<std::uint8_t>(colour.green ^ low_bit(1)),
           static_cast<std::uint8_t>(colour.blue ^ low_bit(2))};
@@ -191,7 +209,8 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
       return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
     };
     OutwardColours<Rgb8> colours;
-    colours.texture = [&tile, factor, floor_div, seed = settings.seed](
+    colours.texture = [&tile, factor, floor_div, seed = settings.seed,
+                       dithered = HasManyColours(tile)](
                           int y, std::span<const int> columns,
                           std::span<const std::int64_t> texture_columns, std::span<Rgb8> row) {
       const int tile_y = y % tile.height_px;
@@ -199,8 +218,10 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
       for (std::size_t i = 0; i < columns.size(); ++i) {
         const std::int64_t u = floor_div(texture_columns[i], factor);
         const auto tile_x = static_cast<int>(u - floor_div(u, tile.width_px) * tile.width_px);
-        row[static_cast<std::size_t>(columns[i])] = Dithered(
-            tile.at(tile_x, tile_y), MixedAt(row_state, static_cast<std::uint64_t>(columns[i])));
+        const Rgb8 colour = tile.at(tile_x, tile_y);
+        row[static_cast<std::size_t>(columns[i])] =
+            dithered ? Dithered(colour, MixedAt(row_state, static_cast<std::uint64_t>(columns[i])))
+                     : colour;
       }
     };
     const std::vector<Rgb8> drawn = DrawnPixels<Rgb8>(scaled, drawn_geometry, colours);
