@@ -57,21 +57,20 @@ std::span<const std::int64_t> OutwardColouring::TextureColumns(
       pixel_columns_[at] = x;
     } else {
       // A run of anchors side by side, from x outward, continues the texture of the neighbour
-      // before it (toward the middle) or of the one after it, where that is as far or farther
-      // and its column already known: points hidden behind a nearer surface continue the
-      // farther one they lie on, and a flat stretch continues the chain beyond it, which keeps
-      // its texture whole, rather than starting a seam of its own.
+      // before it (toward the middle) or of the one after it, where that is farther and its
+      // column already known.
       const int step = x > middle_ ? 1 : -1;
       int last = x;
       while (last + step >= 0 && last + step < width_px_ &&
              anchor_of_[static_cast<std::size_t>(last + step)] == last + step)
         last += step;
       const int inner = x - step, outer = last + step;
-      const bool outer_as_far = outer >= 0 && outer < width_px_ &&
-                                OutwardPlace(anchor_of_[static_cast<std::size_t>(outer)]) < place &&
-                                drawn_depths[static_cast<std::size_t>(outer)] <=
-                                    drawn_depths[static_cast<std::size_t>(inner)];
-      const int from = outer_as_far ? outer : inner;
+      const bool outer_farther =
+          outer >= 0 && outer < width_px_ &&
+          OutwardPlace(anchor_of_[static_cast<std::size_t>(outer)]) < place &&
+          drawn_depths[static_cast<std::size_t>(outer)] <
+              drawn_depths[static_cast<std::size_t>(inner)];
+      const int from = outer_farther ? outer : inner;
       const std::int64_t from_column = column_of(from);
       for (int k = x;; k += step) {
         pixel_columns_[static_cast<std::size_t>(k)] = from_column + (k - from);

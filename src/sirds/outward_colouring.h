@@ -4,9 +4,9 @@
 // where people look, keeps the texture's own scale. A texture's column at an anchor continues the
 // texture of one of its neighbours (one column on from it), so where links break, at hidden
 // points and where chains start, the texture runs on without a seam: a run of anchors side by
-// side continues the neighbour before it toward the middle, or the one after it where that is as
-// far or farther and already coloured, as points hidden behind a nearer surface continue the
-// farther surface they lie on.
+// side continues the neighbour before it toward the middle, or the one after it where that is
+// farther and already coloured, as points hidden behind a nearer surface continue the farther
+// surface they lie on.
 #pragma once
 
 #include <cstdint>
