@@ -1,10 +1,12 @@
 #include "linked/linked_render.h"
 
 #include <string>
+#include <unordered_set>
 
 #include "device/frame.h"
 #include "files/input_error.h"
 #include "sirds/dot_patterns.h"
+#include "sirds/mixed_bits.h"
 #include "sirds/wide_dots.h"
 
 namespace dotveil {
@@ -18,9 +20,37 @@ Rgb8 Widened(const Rgb6& levels) {
   return {WidenLevel(levels.red), WidenLevel(levels.green), WidenLevel(levels.blue)};
 }
 
-template <class Pixel>
+// A texture of no more colours than a palette holds (drawn pixels, a pattern of a few colours)
+// keeps its colours exactly; one of more (a photograph, a smooth texture) gets them dithered.
+constexpr std::size_t kMostExactTextureColours = 256;
+
+// Whether the texture has more colours than kMostExactTextureColours.
+bool HasManyColours(const RgbPicture& texture) {
+  std::unordered_set<std::uint32_t> seen;
+  for (const Rgb8& colour : texture.pixels) {
+    seen.insert(static_cast<std::uint32_t>(colour.red) << 16 |
+                static_cast<std::uint32_t>(colour.green) << 8 | colour.blue);
+    if (seen.size() > kMostExactTextureColours) return true;
+  }
+  return false;
+}
+
+// A texture's colour for one chain, each channel's lowest bit turned over where the chain's random
+// bits say: a change of one level, too small to see, that leaves neighbouring chains of a smooth
+// texture (long runs of equal colours) unequal, so that a decoder comparing colours for equality
+// finds the chain's own repeats and not its neighbours'. All pixels of a chain stay equal.
+Rgb8 Dithered(Rgb8 colour, std::uint64_t bits) {
+  const auto low_bit = [bits](int shift) {
+    return static_cast<std::uint8_t>((bits >> shift) & 1u);
+  };
+  return {static_cast<std::uint8_t>(colour.red ^ low_bit(0)),
+          static_cast<std::uint8_t>(colour.green ^ low_bit(1)),
+          static_cast<std::uint8_t>(colour.blue ^ low_bit(2))};
+}
+
+template <class Pixel, class Colours>
 std::vector<Pixel> DrawnPixels(const DepthField& field, const StereoGeometry& geometry,
-                               const FreshRow<Pixel>& fresh) {
+                               const Colours& fresh) {
   std::vector<Pixel> pixels(static_cast<std::size_t>(field.width_px()) *
                             static_cast<std::size_t>(field.height_px()));
   DrawLinkedStereogram<Pixel>(field, geometry, fresh, pixels,
@@ -173,18 +203,33 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
 
   if (settings.texture) {
     const RgbPicture& tile = *settings.texture;
-    const FreshRow<Rgb8> fresh = [&tile, factor](int y, std::span<const int> columns,
-                                                 std::span<Rgb8> row) {
-      const int tile_y = y % tile.height_px;
-      for (const int x : columns)
-        row[static_cast<std::size_t>(x)] = tile.at(x / factor % tile.width_px, tile_y);
+    // The texture continued across the picture outward from the middle, each texture column
+    // `factor` drawn pixels wide.
+    const auto floor_div = [](std::int64_t a, std::int64_t b) {
+      return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
     };
-    const std::vector<Rgb8> drawn = DrawnPixels(scaled, drawn_geometry, fresh);
+    OutwardColours<Rgb8> colours;
+    colours.texture = [&tile, factor, floor_div, seed = settings.seed,
+                       dithered = HasManyColours(tile)](
+                          int y, std::span<const int> columns,
+                          std::span<const std::int64_t> texture_columns, std::span<Rgb8> row) {
+      const int tile_y = y % tile.height_px;
+      const std::uint64_t row_state = RowState(seed, y);
+      for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::int64_t u = floor_div(texture_columns[i], factor);
+        const auto tile_x = static_cast<int>(u - floor_div(u, tile.width_px) * tile.width_px);
+        const Rgb8 colour = tile.at(tile_x, tile_y);
+        row[static_cast<std::size_t>(columns[i])] =
+            dithered ? Dithered(colour, MixedAt(row_state, static_cast<std::uint64_t>(columns[i])))
+                     : colour;
+      }
+    };
+    const std::vector<Rgb8> drawn = DrawnPixels<Rgb8>(scaled, drawn_geometry, colours);
     picture.true_colour = Averaged(drawn, size, factor, [](const Rgb8& colour) { return colour; });
   } else {
     picture.palette = LinkedPatternPalette(pattern, settings.seed);
     const FreshRow<std::uint8_t> fresh = FreshPatternRows(pattern, settings.seed, size, factor);
-    std::vector<std::uint8_t> drawn = DrawnPixels(scaled, drawn_geometry, fresh);
+    std::vector<std::uint8_t> drawn = DrawnPixels<std::uint8_t>(scaled, drawn_geometry, fresh);
     if (factor == 1) {
       picture.pixels = std::move(drawn);
     } else {

@@ -86,8 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Factors, OversampleTest,
 
 class TextureUnderOversampleTest : public ::testing::TestWithParam<int> {};
 
-// The free pixels of a flat field's picture, its last far-plane separation of columns, show the
-// texture as it is: picture pixel (x, y) is texture pixel (x, y), modulo the texture's size.
+// The free pixels of a flat field's picture, the far-plane separation of columns around its
+// middle, show the texture as it is: picture pixel (x, y) is texture pixel (x, y), modulo the
+// texture's size (a tile of few colours, kept exactly).
 TEST_P(TextureUnderOversampleTest, KeepsTheTexturesOwnWidth) {
   const int factor = GetParam();
   LinkedSettings settings;
@@ -98,7 +99,8 @@ TEST_P(TextureUnderOversampleTest, KeepsTheTexturesOwnWidth) {
   ASSERT_TRUE(picture.true_colour);
   const RgbPicture& tile = *settings.texture;
   for (int y = 0; y < kHeightPx; ++y)
-    for (int x = kWidthPx - settings.geometry.FarSeparation(); x < kWidthPx; ++x)
+    for (int x = kWidthPx / 2 - settings.geometry.FarSeparation() / 2 + 1;
+         x < kWidthPx / 2 + settings.geometry.FarSeparation() / 2 - 1; ++x)
       ASSERT_EQ(picture.true_colour->at(x, y), tile.at(x % tile.width_px, y % tile.height_px))
           << x << "," << y;
 }
