@@ -65,9 +65,11 @@ std::string NotAdded(std::string_view name, const std::string& reason) {
 class ScratchFile {
  public:
   explicit ScratchFile(std::span<const std::uint8_t> bytes) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dotveil-added-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "dotveil-added-XXXXXX").string();
     const int fd = mkstemp(pattern.data());
-    if (fd < 0) throw std::runtime_error(std::string("no room to read it: ") + std::strerror(errno));
+    if (fd < 0)
+      throw std::runtime_error(std::string("no room to read it: ") + std::strerror(errno));
     path_ = pattern;
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -136,11 +138,7 @@ std::string RefusalBeforeReading(std::string_view name, std::uintmax_t size) {
                     "d1, d2) can be added");
   if (size > kind->most_bytes)
     return NotAdded(name, "it is larger than " + std::to_string(kind->most_bytes / kMebibyte) +
-                              " MB, the most a " + std::string(kind->extension) +
-                              " file may be");
-  // "x.png" would be saved as ".PCX", a name the program lists as no file.
-  if (!file_names::IsValidFileName(SavedNameOf(name)) || SavedNameOf(name).starts_with("."))
-    return NotAdded(name, "it has no name before its extension");
+                              " MB, the most a " + std::string(kind->extension) + " file may be");
   return {};
 }
 

@@ -12,15 +12,15 @@
 #include <span>
 #include <stdexcept>
 
-#include "hosts/common/bell_tone.h"
-#include "hosts/common/letterbox.h"
 #include "device/local_clock.h"
 #include "files/replace_file.h"
+#include "hosts/common/bell_tone.h"
+#include "hosts/common/letterbox.h"
 #include "hosts/common/screen_picture_name.h"
 #include "hosts/web/browser/page_glue.h"
 #include "hosts/web/canvas_pixels.h"
-#include "pictures/frame_png.h"
 #include "hosts/web/user_files.h"
+#include "pictures/frame_png.h"
 
 namespace dotveil {
 
