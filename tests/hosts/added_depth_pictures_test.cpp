@@ -3,7 +3,6 @@
 // itself; a picture that cannot be read is refused with the reader's reason and leaves nothing.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,8 +22,6 @@ namespace dotveil {
 namespace {
 
 using testing::TempFolder;
-
-constexpr int kJpegQuality = 95;
 
 // Every test reads its pictures through a temporary folder of its own, so that what is left
 // there can be seen.
@@ -48,22 +45,6 @@ class AddedDepthPictureTest : public ::testing::Test {
   TempFolder scratch_;  // the temporary folder
   std::optional<std::string> old_tmpdir_;
 };
-
-void WriteGreyJpeg(const TempFolder& folder, const std::string& name, int width, int height,
-                   const std::function<int(int, int)>& grey) {
-  std::vector<unsigned char> samples;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) samples.push_back(static_cast<unsigned char>(grey(x, y)));
-  tjhandle encoder = tjInitCompress();
-  unsigned char* jpeg = nullptr;
-  unsigned long size = 0;
-  ASSERT_EQ(tjCompress2(encoder, samples.data(), width, width, height, TJPF_GRAY, &jpeg, &size,
-                        TJSAMP_GRAY, kJpegQuality, 0),
-            0);
-  folder.Write(name, std::vector<std::uint8_t>(jpeg, jpeg + size));
-  tjFree(jpeg);
-  tjDestroy(encoder);
-}
 
 struct PictureCase {
   const char* name;
@@ -111,12 +92,13 @@ std::vector<PictureCase> PictureCases() {
        }},
       {"face.jpg", "face.PCX",
        [](const TempFolder& folder, const std::string& name) {
-         WriteGreyJpeg(folder, name, 320, 240,
-                       [](int x, int y) { return testing::DomeDepth(x, y) * 17; });
+         testing::WriteGreyJpeg(folder / name, 320, 240,
+                                [](int x, int y) { return testing::DomeDepth(x, y) * 17; });
        }},
       {"wide.JPEG", "wide.PCX",
        [](const TempFolder& folder, const std::string& name) {
-         WriteGreyJpeg(folder, name, 800, 120, [](int x, int y) { return (x + y) % 256; });
+         testing::WriteGreyJpeg(folder / name, 800, 120,
+                                [](int x, int y) { return (x + y) % 256; });
        }},
   };
 }
