@@ -14,7 +14,6 @@ namespace dotveil {
 namespace {
 
 constexpr int kDepthLevels = 16;
-constexpr int kRampStep = 4;  // level k shows as red and green 4k
 constexpr int kUpperPlaneLastRow = 100;
 constexpr int kLowerPlaneFirstRow = 100;  // screen row of plane 2 row 0
 // The question under the chooser's frame: light grey on black, row 25 from column 2.
@@ -31,7 +30,7 @@ bool AsksForPicture(const std::string& answer) {
 
 void SetDepthRamp(Device& device) {
   for (int k = 0; k < kDepthLevels; ++k) {
-    const auto level = static_cast<std::int16_t>(kRampStep * k);
+    const auto level = static_cast<std::int16_t>(kDepthRampStep * k);
     device.SetPaletteEntry(static_cast<std::int16_t>(k), level, level, 0);
   }
 }

@@ -11,7 +11,9 @@ namespace dotveil {
 // `current` becomes the chosen data set; `end_of_file` as for ChooseFile.
 void LoadDataSet(Device& device, DataSet& current, std::int16_t& end_of_file);
 void ShowDataSetPicture(Device& device, const DataSet& set);
-// Depth level k shown as (4k, 4k, 0) on the 320 x 200 screen, attributes 0..15.
+// Depth level k shown as red and green kDepthRampStep x k, no blue, on the 320 x 200 screen,
+// attributes 0..15.
+inline constexpr int kDepthRampStep = 4;
 void SetDepthRamp(Device& device);
 
 }  // namespace dotveil

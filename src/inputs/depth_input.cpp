@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 #include <string>
 
 #include "classic/classic_inputs.h"
@@ -48,10 +49,8 @@ DepthPlanes LoadDepthInput(const std::filesystem::path& path, DepthInputKind kin
     case DepthInputKind::PcxPicture:
       return LoadPcxPicture(path, pcx_layout);
     case DepthInputKind::PngDepthMap:
-      return PlanesOfPicture(ReadPngDepthMap(path));
     case DepthInputKind::JpegDepthMap:
-      return PlanesOfPicture(
-          DepthPictureOfPng(ReadJpegGreyPicture(path, PngSampling{kPlaneColumns, kPictureRows})));
+      return PlanesOfPicture(ReadDepthMapPicture(path, kind));
     case DepthInputKind::Model:
       throw InputError("a 3-D model is drawn by the linked drawing only: give --method sirds");
     case DepthInputKind::Unknown:
@@ -61,6 +60,13 @@ DepthPlanes LoadDepthInput(const std::filesystem::path& path, DepthInputKind kin
       "not a depth input: give a data set NAME.RDS, a PCX picture NAME.PCX, a PNG depth map "
       "NAME.png, a JPEG depth map NAME.jpg or a 3-D model (.obj, .stl, .ply, .gltf, .glb, "
       ".3mf, .off)");
+}
+
+DepthPicture ReadDepthMapPicture(const std::filesystem::path& path, DepthInputKind kind) {
+  if (kind == DepthInputKind::PngDepthMap) return ReadPngDepthMap(path);
+  if (kind == DepthInputKind::JpegDepthMap)
+    return DepthPictureOfPng(ReadJpegGreyPicture(path, PngSampling{kPlaneColumns, kPictureRows}));
+  throw std::invalid_argument("not a PNG or JPEG depth map");
 }
 
 DepthPlanes LoadDepthInput(const std::filesystem::path& path) {

@@ -27,4 +27,9 @@ DepthPlanes LoadDepthInput(const std::filesystem::path& path, DepthInputKind kin
 // The same, the kind told by the name.
 DepthPlanes LoadDepthInput(const std::filesystem::path& path);
 
+// A PNG or JPEG depth map (kind PngDepthMap or JpegDepthMap) as the 320 x 200 depth picture of
+// levels 0..15 that the classic drawing's planes are taken from. Throws InputError with the
+// reason when it cannot be read, std::invalid_argument for another kind.
+DepthPicture ReadDepthMapPicture(const std::filesystem::path& path, DepthInputKind kind);
+
 }  // namespace dotveil

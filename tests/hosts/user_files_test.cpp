@@ -28,7 +28,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NameCase{"FACE.PCX", true}, NameCase{"face.pcx", true},
                       NameCase{"warm.PAL", true}, NameCase{"SPHERE.RDS", true},
                       NameCase{"SPHERE.d1", true}, NameCase{"SPHERE.D2", true},
-                      NameCase{"long name with blanks.pcx", true}, NameCase{"dotveil.dat", false},
+                      NameCase{"long name with blanks.pcx", true}, NameCase{"face.png", true},
+                      NameCase{"FACE.JPG", true}, NameCase{"face.jpeg", true},
+                      NameCase{"face.gif", false}, NameCase{"dotveil.dat", false},
                       NameCase{"temp.tmp", false}, NameCase{"FACE.PCX.exe", false},
                       NameCase{"PCX", false}, NameCase{"../FACE.PCX", false},
                       NameCase{"sub/FACE.PCX", false}, NameCase{"C:FACE.PCX", false},
@@ -87,14 +89,21 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"warm.PAL", 768, ""},
         SizeCase{"warm.pal", (1u << 20) + 1,
                  "warm.pal was not added: it is larger than 1 MB, the most a PAL file may be"},
-        SizeCase{"SPHERE.d1", 64000, ""},
+        SizeCase{"SPHERE.d1", 64000, ""}, SizeCase{"face.png", 64u << 20, ""},
+        SizeCase{"face.png", (64u << 20) + 1,
+                 "face.png was not added: it is larger than 64 MB, the most a PNG file may be"},
+        SizeCase{"face.jpeg", 64u << 20, ""},
+        SizeCase{"face.JPG", (64u << 20) + 1,
+                 "face.JPG was not added: it is larger than 64 MB, the most a JPG file may be"},
         SizeCase{"dotveil.dat", 1,
-                 "dotveil.dat was not added: only PCX pictures, PAL palettes and data set files "
-                 "(RDS, d1, d2) can be added"}));
+                 "dotveil.dat was not added: only PCX, PNG and JPEG depth pictures, PAL palettes "
+                 "and data set files (RDS, d1, d2) can be added"}));
 
 // The page is told the same limits, and AddUserFile keeps to them too.
 TEST(SizeLimitTest, ThePageAndTheFolderKeepTheSameLimits) {
-  EXPECT_EQ(AddableLimitsTable(), "PCX 16777216,PAL 1048576,RDS 1048576,D1 16777216,D2 16777216");
+  EXPECT_EQ(AddableLimitsTable(),
+            "PCX 16777216,PAL 1048576,RDS 1048576,D1 16777216,D2 16777216,PNG 67108864,"
+            "JPG 67108864,JPEG 67108864");
   const testing::TempFolder folder;
   const std::vector<std::uint8_t> too_large(MostAddableBytes("warm.PAL") + 1, 0);
   EXPECT_EQ(AddUserFile(folder.path(), "warm.PAL", too_large),

@@ -1,11 +1,13 @@
 #include "pictures/png_fixture.h"
 
 #include <png.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <fstream>
 #include <stdexcept>
 
 namespace dotveil::testing {
@@ -88,6 +90,26 @@ void WritePng(const std::filesystem::path& path, const PngLayout& layout) {
   const bool written = WriteStream(file, layout, rows);
   std::fclose(file);
   if (!written) throw std::runtime_error("libpng refused " + path.string());
+}
+
+void WriteGreyJpeg(const std::filesystem::path& path, int width_px, int height_px,
+                   const std::function<int(int x, int y)>& grey) {
+  constexpr int kQuality = 95;
+  std::vector<unsigned char> samples;
+  for (int y = 0; y < height_px; ++y)
+    for (int x = 0; x < width_px; ++x) samples.push_back(static_cast<unsigned char>(grey(x, y)));
+  tjhandle encoder = tjInitCompress();
+  unsigned char* jpeg = nullptr;
+  unsigned long size = 0;
+  const int failed = tjCompress2(encoder, samples.data(), width_px, width_px, height_px, TJPF_GRAY,
+                                 &jpeg, &size, TJSAMP_GRAY, kQuality, 0);
+  if (!failed) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(jpeg), static_cast<std::streamsize>(size));
+  }
+  tjFree(jpeg);
+  tjDestroy(encoder);
+  if (failed) throw std::runtime_error("cannot write the JPEG " + path.string());
 }
 
 int DomeDepth(int x, int y) {

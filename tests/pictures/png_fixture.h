@@ -1,5 +1,6 @@
 // PNG files written by the tests themselves, with libpng, in any colour type, bit depth and
-// interlacing, from a rule giving each sample; and small depth pictures and PCX files.
+// interlacing, from a rule giving each sample; grey JPEG files, with libjpeg-turbo; and small
+// depth pictures and PCX files.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,9 @@ struct PngLayout {
 };
 
 void WritePng(const std::filesystem::path& path, const PngLayout& layout);
+// A grey JPEG of width x height, at quality 95, of the levels grey(x, y) gives (0 to 255).
+void WriteGreyJpeg(const std::filesystem::path& path, int width_px, int height_px,
+                   const std::function<int(int x, int y)>& grey);
 
 // A dome of depth up to 15 in the middle of the 320 x 200 picture, 0 around it.
 int DomeDepth(int x, int y);

@@ -18,8 +18,8 @@ namespace {
 // A whole session (browser start included) on a loaded two-core machine.
 constexpr std::chrono::milliseconds kSessionTimeout = 180s;
 constexpr std::string_view kHeadlessClock = "clock 12:00:00.00";
-constexpr std::array<std::string_view, 7> kPageOnlyCommands = {
-    "reload", "press", "settle", "fetch", "measure", "add", "status"};
+constexpr std::array<std::string_view, 9> kPageOnlyCommands = {
+    "reload", "press", "settle", "fetch", "measure", "add", "status", "save", "text"};
 
 const char* Setting(const char* name) {
   const char* value = std::getenv(name);

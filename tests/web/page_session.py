@@ -12,10 +12,13 @@ Lines only the page knows: `reload` (reloads the page and waits for the title), 
 (a key by its browser name, such as PrintScreen), `settle` (waits like snap, writes nothing),
 `fetch NAME FILE` (copies the file NAME of the page's folder to FILE), `add PATH` (gives the
 page's file picker the file PATH), `status` (prints the page's status line), `measure NAME` (the
-time from the last key to the program's answer).
+time from the last key to the program's answer), `save FILE` (clicks the page's Save button and
+writes the file the browser downloads to FILE), `text SELECTOR` (prints the text of the page's
+first element that the CSS selector picks, its blanks run together).
 
 Prints one line for each event: `snap FILE`, `fetch FILE`, `status TEXT`, `measure NAME VALUE
-UNIT`, and last `bells N` and `end: script` (or `end: ended` when the program had ended). Exit
+UNIT`, `save FILE NAME` (NAME the name the page offered the download under), `text SELECTOR
+TEXT`, and last `bells N` and `end: script` (or `end: ended` when the program had ended). Exit
 status 0, 1 when the page failed or reported an error (the reason on standard error), 2 for a
 bad script.
 """
@@ -192,6 +195,7 @@ class PageSession:
             'typeof Module === "object" && Module.page ? JSON.stringify({'
             'waiting: Module.page.waiting, syncing: Module.page.syncing, ended: Module.page.ended,'
             'adding: Module.page.filesReading + Module.page.addedFiles.length,'
+            'saving: Module.page.saveAsked, saves: Module.page.saves,'
             'bells: Module.page.bells, title: Module.page.firstWaitMs,'
             'key: Module.page.lastKeyMs, answered: Module.page.lastWaitMs}) : null')
 
@@ -209,7 +213,7 @@ class PageSession:
             if text:
                 state = json.loads(text)
                 if state['ended'] or (state['waiting'] and not state['syncing'] and
-                                      not state['adding']):
+                                      not state['adding'] and not state['saving']):
                     return state
             time.sleep(POLL_S)
         raise PageError('the page did not come to wait for a key within %d s' % IDLE_TIMEOUT_S)
@@ -259,6 +263,42 @@ class PageSession:
     def status(self):
         self.settle()
         return self.browser.evaluate('document.getElementById("status").textContent')
+
+    def click(self, selector):
+        """Clicks the middle of the element as a user's mouse would."""
+        box = json.loads(self.browser.evaluate(
+            'JSON.stringify(document.querySelector(%s).getBoundingClientRect())' %
+            json.dumps(selector)))
+        at = {'x': box['x'] + box['width'] / 2, 'y': box['y'] + box['height'] / 2,
+              'button': 'left', 'clickCount': 1}
+        self.browser.call('Input.dispatchMouseEvent', type='mousePressed', **at)
+        self.browser.call('Input.dispatchMouseEvent', type='mouseReleased', **at)
+
+    def save(self, path):
+        """Clicks Save and waits for the download; returns the name the page offered."""
+        before = self.settle()['saves']
+        folder = tempfile.mkdtemp(prefix='dotveil-download-')
+        try:
+            self.browser.call('Browser.setDownloadBehavior', behavior='allow',
+                              downloadPath=folder)
+            self.click('#save')
+            deadline = time.monotonic() + IDLE_TIMEOUT_S
+            while time.monotonic() < deadline:
+                state = self.settle()
+                names = [n for n in os.listdir(folder) if not n.endswith('.crdownload')]
+                if state['saves'] > before and names:
+                    shutil.move(os.path.join(folder, names[0]), path)
+                    return names[0]
+                time.sleep(POLL_S)
+            raise PageError('Save gave no download within %d s' % IDLE_TIMEOUT_S)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def text(self, selector):
+        self.settle()
+        return self.browser.evaluate(
+            '(function(e) { return e ? e.textContent.replace(/\\s+/g, " ").trim() : ""; })'
+            '(document.querySelector(%s))' % json.dumps(selector))
 
     def fetch(self, name, path):
         self.settle()
@@ -313,6 +353,11 @@ def run(session, lines, out_folder):
             session.add(argument)
         elif command == 'status':
             print('status ' + session.status(), flush=True)
+        elif command == 'save':
+            offered = session.save(at(argument))
+            print('save %s %s' % (argument, offered), flush=True)
+        elif command == 'text':
+            print('text %s %s' % (argument, session.text(argument)), flush=True)
         elif command == 'measure':
             state = session.settle()
             print('measure %s %.1f ms' % (argument, state['answered'] - state['key']), flush=True)

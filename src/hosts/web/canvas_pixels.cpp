@@ -24,7 +24,8 @@ void FrameToCanvasPixels(const Frame& frame, std::vector<std::uint8_t>& rgba) {
   rgba.resize(pixels * kCanvasBytesPerPixel);
   for (std::size_t i = 0; i < pixels && i < frame.pixels.size(); ++i) {
     const auto& colour = colours[frame.pixels[i]];
-    std::copy(colour.begin(), colour.end(), rgba.begin() + static_cast<long>(i * kCanvasBytesPerPixel));
+    std::copy(colour.begin(), colour.end(),
+              rgba.begin() + static_cast<long>(i * kCanvasBytesPerPixel));
   }
 }
 

@@ -35,8 +35,9 @@ int main() {
     dotveil::ShareAddableLimitsWithPage();
     if (!dotveil::MountPageStorage(kWorkingFolder)) {
       std::filesystem::create_directories(kWorkingFolder);
-      dotveil::ShowPageStatus("This browser keeps no files for the page: what you save lasts "
-                              "until the page is closed.");
+      dotveil::ShowPageStatus(
+          "This browser keeps no files for the page: what you save lasts "
+          "until the page is closed.");
     }
     dotveil::LayOutWorkFolder(kWorkingFolder, kDataFolder);
     std::filesystem::current_path(kWorkingFolder);

@@ -15,13 +15,18 @@ int page_stage_width();
 int page_stage_height();
 // Puts the canvas at this rectangle of the stage, given in device pixels.
 void page_place_canvas(int x, int y, int width, int height);
-// True when the page has gathered something for the program (keys, a new size, added files).
+// True when the page has gathered something for the program (keys, a new size, added files, a
+// click on Save).
 int page_has_events();
 // Sleeps until the page has something for the program or timeout_ms pass (Asyncify).
 void page_wait_for_key(int timeout_ms);
 // The oldest key-down event of the page, its key name into key (size bytes at most) and its
 // modifiers as bits (1 Ctrl, 2 Alt, 4 Meta); -1 when none waits.
 int page_take_key_event(char* key, int size);
+// True once after Save was clicked on the page.
+int page_take_save_request();
+// Hands size bytes to the browser as a downloaded file of this name and MIME type.
+void page_download_file(const char* name, const std::uint8_t* bytes, int size, const char* type);
 // True once after the page changed its size.
 int page_take_resize();
 // Lets the page run its own work (drawing the canvas, taking events) and comes back at once:

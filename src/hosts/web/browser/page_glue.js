@@ -62,6 +62,17 @@ mergeInto(LibraryManager.library, {
     stringToUTF8(event.key, key, size);
     return (event.ctrl ? 1 : 0) | (event.alt ? 2 : 0) | (event.meta ? 4 : 0);
   },
+  page_take_save_request: function() {
+    const asked = Module.page.saveAsked;
+    Module.page.saveAsked = false;
+    return asked ? 1 : 0;
+  },
+  page_download_file: function(name, bytes, size, type) {
+    // A copy: the program's memory may move or be reused once this returns.
+    const copy = HEAPU8.slice(bytes, bytes + size);
+    Module.page.download(UTF8ToString(name), copy, UTF8ToString(type));
+    Module.page.saves++;
+  },
   page_take_resize: function() {
     const resized = Module.page.resized;
     Module.page.resized = false;

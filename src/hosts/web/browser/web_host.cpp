@@ -6,18 +6,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <span>
 #include <stdexcept>
 
-#include "hosts/common/bell_tone.h"
-#include "hosts/common/letterbox.h"
 #include "device/local_clock.h"
 #include "files/replace_file.h"
+#include "hosts/common/bell_tone.h"
+#include "hosts/common/letterbox.h"
 #include "hosts/common/screen_picture_name.h"
 #include "hosts/web/browser/page_glue.h"
 #include "hosts/web/canvas_pixels.h"
 #include "hosts/web/user_files.h"
+#include "pictures/frame_png.h"
 
 namespace dotveil {
 
@@ -25,6 +28,28 @@ namespace {
 
 // The longest sleep while waiting for a key; a key wakes the program at once.
 constexpr int kWaitSliceMs = 250;
+
+// The name the downloaded screen is offered under.
+constexpr const char* kSavedScreenName = "dotveil-screen.png";
+
+// The frame as the PNG file the program's writer makes of it, through a file of the page's own
+// temporary folder (never the user's folder), removed again.
+std::vector<std::uint8_t> EncodeScreenPng(const Frame& frame) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / kSavedScreenName;
+  WriteFramePng(frame, path);
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> png{std::istreambuf_iterator<char>(in), {}};
+  in.close();
+  std::filesystem::remove(path);
+  if (png.empty()) throw std::runtime_error("the picture could not be read back");
+  return png;
+}
+
+// "added FACE.PCX", or "added face.png as face.PCX" for a picture saved as its PCX.
+std::string AddedText(const std::string& name) {
+  const std::string saved = SavedNameOf(name);
+  return "added " + name + (saved == name ? "" : " as " + saved);
+}
 
 // Longer than any key name browsers report ("AudioVolumeDown", ...).
 constexpr int kKeyNameBytes = 64;
@@ -35,6 +60,7 @@ constexpr int kMetaBit = 4;
 }  // namespace
 
 void WebHost::Present(const Frame& frame) {
+  shown_frame_.Keep(frame);
   FrameToCanvasPixels(frame, canvas_pixels_);
   page_show_pixels(canvas_pixels_.data(), frame.width_px, frame.height_px);
   if (frame.width_px != shown_width_px_) {
@@ -57,6 +83,18 @@ void WebHost::TakePageEvents(KeyQueue& keys) {
                  (modifiers & kMetaBit) != 0},
                 keys);
   AddFilesFromPage();
+  if (page_take_save_request()) DownloadShownScreen();
+}
+
+void WebHost::DownloadShownScreen() {
+  if (shown_frame_.empty()) return;
+  try {
+    const std::vector<std::uint8_t> png = EncodeScreenPng(shown_frame_.view());
+    page_download_file(kSavedScreenName, png.data(), static_cast<int>(png.size()), "image/png");
+    ShowPageStatus(std::string("saved the screen as ") + kSavedScreenName);
+  } catch (const std::runtime_error& failure) {
+    ShowPageStatus(std::string("cannot save the screen: ") + failure.what());
+  }
 }
 
 void WebHost::AddFilesFromPage() {
@@ -68,7 +106,7 @@ void WebHost::AddFilesFromPage() {
     const std::string refusal =
         AddUserFile(std::filesystem::current_path(), name,
                     std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(size)));
-    ShowPageStatus(refusal.empty() ? std::string("added ") + name : refusal);
+    ShowPageStatus(refusal.empty() ? AddedText(name) : refusal);
     added = added || refusal.empty();
     std::free(name);
     std::free(bytes);

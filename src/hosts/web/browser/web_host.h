@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "device/frame.h"
 #include "device/host.h"
 #include "hosts/web/web_keys.h"
 
@@ -39,9 +40,12 @@ class WebHost : public Host {
   void PlaceCanvas();
   // Print Screen: the canvas as the next DOTVnnnn.PNG in the working folder.
   void SaveShownPicture();
+  // Save on the page: the screen shown last, written by the program's PNG writer, downloaded.
+  void DownloadShownScreen();
   void AddFilesFromPage();
 
   std::vector<std::uint8_t> canvas_pixels_;
+  FrameCopy shown_frame_;
   int shown_width_px_ = 0;
 };
 

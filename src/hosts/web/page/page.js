@@ -1,6 +1,7 @@
 // The page around Dotveil's canvas: the state the web host shares with the page, keeping the
-// working folder in the browser's storage, adding the user's files (picker and drop) and
-// downloading the folder's files. Loaded before dotveil.js, which reads Module.
+// working folder in the browser's storage, adding the user's files (picker and drop),
+// downloading the folder's files and the screen (Save). Loaded before dotveil.js, which reads
+// Module.
 'use strict';
 
 var Module = (function() {
@@ -8,6 +9,7 @@ var Module = (function() {
   const statusLine = document.getElementById('status');
   const downloads = document.getElementById('download');
   const picker = document.getElementById('picker');
+  const saveButton = document.getElementById('save');
   const statusShowMs = 6000;
   let statusTimer = null;
 
@@ -33,9 +35,12 @@ var Module = (function() {
     filesReading: 0,      // files the user added that are still being read
     keyEvents: [],        // key-down events, waiting for the program to take them
     resized: false,       // the page changed its size since the program last looked
+    saveAsked: false,     // Save was clicked: the program writes the screen as a PNG
+    saves: 0,             // screens downloaded
 
     hasEvents() {
-      return page.keyEvents.length > 0 || page.addedFiles.length > 0 || page.resized;
+      return page.keyEvents.length > 0 || page.addedFiles.length > 0 || page.resized ||
+             page.saveAsked;
     },
 
     // The largest file of each kind (its extension in capitals) read for the user, as the
@@ -65,6 +70,20 @@ var Module = (function() {
       page.showStatus(text);
       clearTimeout(statusTimer);
       page.ended = true;
+      // The program no longer answers: nobody would write the screen.
+      saveButton.disabled = true;
+    },
+
+    // Hands bytes to the browser as a downloaded file of this name.
+    download(name, bytes, type) {
+      const url = URL.createObjectURL(new Blob([bytes], {type: type}));
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(function() { URL.revokeObjectURL(url); }, 1000);
     },
 
     // Writes the folder to the browser's storage; a request while a write runs starts one
@@ -110,15 +129,7 @@ var Module = (function() {
   };
 
   function download(name) {
-    const bytes = Module.FS.readFile(folder + '/' + name);
-    const url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(function() { URL.revokeObjectURL(url); }, 1000);
+    page.download(name, Module.FS.readFile(folder + '/' + name), 'application/octet-stream');
   }
 
   // The program takes the files when it next looks at the keyboard, through its own rules for
@@ -161,6 +172,12 @@ var Module = (function() {
     if (name) download(name);
   });
   downloads.addEventListener('focus', function() { page.listFiles(); });
+  // The program writes the screen as it next looks at the keyboard, and hands it back.
+  saveButton.addEventListener('click', function(event) {
+    event.currentTarget.blur();
+    page.saveAsked = true;
+    page.wakeProgram();
+  });
 
   // Browsers start sound only from a user's action: the first key starts it.
   function startSound() {
