@@ -41,6 +41,8 @@ fs::path FolderOf(const fs::path& path) {
   return parent.empty() ? fs::path(".") : parent;
 }
 
+std::atomic<TemporaryRecorder*> temporary_recorder{nullptr};
+
 std::string TemporaryName() {
   static std::atomic<unsigned> counter{0};
   static const unsigned salt = std::random_device{}();
@@ -241,6 +243,10 @@ UniqueFd CreateUniqueFileAt(int folder_fd, std::string& made) {
   return UniqueFd();  // errno is still EEXIST
 }
 
+TemporaryRecorder* SetTemporaryRecorder(TemporaryRecorder* recorder) {
+  return temporary_recorder.exchange(recorder);
+}
+
 UniqueFd CreateUniqueFile(const fs::path& folder, fs::path& made) {
   const UniqueFd folder_fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder_fd.get() < 0) return UniqueFd();
@@ -261,7 +267,9 @@ ReplacingFile::ReplacingFile(const fs::path& folder, fs::path target, Durability
   // The rename would slip past a read-only file's protection; refuse as writing in place would.
   if (replaces && faccessat(folder_fd_.get(), name_.c_str(), W_OK, AT_EACCESS) != 0)
     Fail(error_number::kAccessDenied);
-  fd_ = CreateUniqueFileAt(folder_fd_.get(), temporary_);
+  recorder_ = temporary_recorder.load();
+  fd_ = recorder_ ? recorder_->Create(folder_fd_.get(), temporary_, record_)
+                  : CreateUniqueFileAt(folder_fd_.get(), temporary_);
   if (fd_.get() < 0) Fail(errno == EEXIST ? error_number::kAccessDenied : OpenErrorNumber(errno));
   // The new file keeps the permissions of the one it replaces.
   if (replaces) fchmod(fd_.get(), existing.st_mode & kPermissionBits);
@@ -272,7 +280,23 @@ ReplacingFile::~ReplacingFile() { Abandon(); }
 void ReplacingFile::Abandon() {
   if (fd_.get() < 0) return;
   fd_ = UniqueFd();
+  RemoveTemporary();
+}
+
+void ReplacingFile::RemoveTemporary() {
+  if (recorder_)
+    recorder_->Remove(record_);
+  else
+    unlinkat(folder_fd_.get(), temporary_.c_str(), 0);
+}
+
+int ReplacingFile::RenameTemporary() {
+  if (recorder_) return recorder_->RenameOnto(record_, name_);
+  if (renameat(folder_fd_.get(), temporary_.c_str(), folder_fd_.get(), name_.c_str()) == 0)
+    return 0;
+  const int system_error = errno;
   unlinkat(folder_fd_.get(), temporary_.c_str(), 0);
+  return system_error;
 }
 
 void ReplacingFile::Write(std::string_view bytes) {
@@ -310,14 +334,11 @@ void ReplacingFile::Commit() {
   }
   if (close(fd_.Release()) != 0) {
     const int number = WriteErrorNumber(errno);
-    unlinkat(folder_fd_.get(), temporary_.c_str(), 0);
+    RemoveTemporary();
     Fail(number);
   }
-  if (renameat(folder_fd_.get(), temporary_.c_str(), folder_fd_.get(), name_.c_str()) != 0) {
-    const int number = OpenErrorNumber(errno);
-    unlinkat(folder_fd_.get(), temporary_.c_str(), 0);
-    Fail(number);
-  }
+  if (const int system_error = RenameTemporary(); system_error != 0)
+    Fail(OpenErrorNumber(system_error));
 }
 
 }  // namespace dotveil::file_io

@@ -92,6 +92,28 @@ UniqueFd CreateUniqueFile(const std::filesystem::path& folder, std::filesystem::
 // The same in the folder open as folder_fd; the new file's name goes to made.
 UniqueFd CreateUniqueFileAt(int folder_fd, std::string& made);
 
+// Where the replacing files' temporaries are kept known while they exist. Without one they are
+// made, renamed and removed straight through the system; a host that removes its temporaries when
+// a signal ends it sets one before it writes any file, so that the device's are removed too.
+class TemporaryRecorder {
+ public:
+  // Makes a new, empty file as CreateUniqueFileAt makes it in the folder open as folder_fd
+  // (which stays open until the file is forgotten) and records it: its name goes to name, the
+  // record's number to record. An invalid UniqueFd, with errno set, when none is made.
+  virtual UniqueFd Create(int folder_fd, std::string& name, std::size_t& record) = 0;
+  // Renames the recorded file onto target in its folder and forgets it: 0, or the errno value of
+  // the failure, the file then removed.
+  virtual int RenameOnto(std::size_t record, const std::string& target) = 0;
+  // Removes the recorded file and forgets it.
+  virtual void Remove(std::size_t record) = 0;
+
+ protected:
+  ~TemporaryRecorder() = default;
+};
+
+// The recorder of the files made from now on (nullptr: none); returns the one before.
+TemporaryRecorder* SetTemporaryRecorder(TemporaryRecorder* recorder);
+
 // Whether a finished file is put on disk before it replaces its target: files the user keeps
 // are; scratch files that are read back at once and rewritten are not worth the wait.
 enum class Durability { Synced, Scratch };
@@ -118,11 +140,16 @@ class ReplacingFile {
  private:
   void Flush();
   void Abandon();
+  void RemoveTemporary();
+  // The name onto which the temporary file goes: 0, or the errno value of the failure.
+  int RenameTemporary();
   std::filesystem::path target_;
   Durability durability_;
   UniqueFd folder_fd_;
   std::string name_;       // the target's name in its folder
   std::string temporary_;  // the temporary file's name there
+  TemporaryRecorder* recorder_ = nullptr;  // the one that recorded it, if any
+  std::size_t record_ = 0;
   UniqueFd fd_;
   std::string buffer_;
 };

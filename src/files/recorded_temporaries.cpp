@@ -60,15 +60,18 @@ TemporaryTable::Made TemporaryTable::Create(int folder_fd) {
     if (ending_.load()) {
       slots_[i].state.store(kFree);
       made.reason = "the program is ending";
+      made.error = ECANCELED;
       return made;
     }
     made.fd = file_io::CreateUniqueFileAt(folder_fd, made.name);
     if (made.fd.get() < 0) {
-      made.reason = std::strerror(errno);
+      made.error = errno;
+      made.reason = std::strerror(made.error);
     } else if (made.name.size() >= kRecordedNameBytes) {
       made.fd = file_io::UniqueFd();
       unlinkat(folder_fd, made.name.c_str(), 0);
       made.reason = "the temporary file's name is too long to record";
+      made.error = ENAMETOOLONG;
     } else {
       slots_[i].folder_fd = folder_fd;
       std::memcpy(slots_[i].name, made.name.c_str(), made.name.size() + 1);
@@ -80,20 +83,21 @@ TemporaryTable::Made TemporaryTable::Create(int folder_fd) {
     return made;
   }
   made.reason = "too many files are being written at once";
+  made.error = EMFILE;
   return made;
 }
 
-std::string TemporaryTable::RenameOnto(std::size_t slot, const std::string& target) {
+int TemporaryTable::RenameOnto(std::size_t slot, const std::string& target) {
   Slot& recorded = slots_[slot];
-  std::string reason;
+  int system_error = 0;
   const EndingSignalsHeld held;
   recorded.state.store(kChanging);
   if (renameat(recorded.folder_fd, recorded.name, recorded.folder_fd, target.c_str()) != 0) {
-    reason = std::strerror(errno);
+    system_error = errno;
     unlinkat(recorded.folder_fd, recorded.name, 0);
   }
   recorded.state.store(kFree);
-  return reason;
+  return system_error;
 }
 
 void TemporaryTable::Remove(std::size_t slot) {
@@ -120,6 +124,7 @@ namespace {
 // Set up before the program starts (constant initialization): a handler may walk it at any time.
 constinit std::array<TemporaryTable::Slot, kRecordedTemporarySlots> program_slots;
 constinit TemporaryTable program_table(program_slots);
+constinit TableRecorder program_recorder(program_table);
 
 }  // namespace
 
@@ -127,7 +132,27 @@ TemporaryTable& ProgramTemporaries() { return program_table; }
 
 void RemoveProgramTemporaries() { ProgramTemporaries().RemoveAll(); }
 
+file_io::UniqueFd TableRecorder::Create(int folder_fd, std::string& name, std::size_t& record) {
+  TemporaryTable::Made made = table_.Create(folder_fd);
+  if (made.fd.get() < 0) {
+    errno = made.error;
+    return {};
+  }
+  name = std::move(made.name);
+  record = made.slot;
+  return std::move(made.fd);
+}
+
+int TableRecorder::RenameOnto(std::size_t record, const std::string& target) {
+  return table_.RenameOnto(record, target);
+}
+
+void TableRecorder::Remove(std::size_t record) { table_.Remove(record); }
+
+void RecordDeviceTemporaries() { file_io::SetTemporaryRecorder(&program_recorder); }
+
 void RemoveTemporariesOnEndingSignals() {
+  RecordDeviceTemporaries();
   for (int signal_number : kEndingSignals) {
     // A signal ignored from the start (SIGHUP under nohup, SIGINT in a background job) stays
     // ignored: the program was asked to run on through it.
@@ -175,7 +200,8 @@ file_io::UniqueFd RecordedTemporary::Create(file_io::UniqueFd folder, std::strin
 std::string RecordedTemporary::RenameOnto(const std::string& target) {
   if (!recorded_) return "the file was already removed";
   recorded_ = false;
-  return ProgramTemporaries().RenameOnto(slot_, target);
+  const int system_error = ProgramTemporaries().RenameOnto(slot_, target);
+  return system_error == 0 ? std::string() : std::strerror(system_error);
 }
 
 void RecordedTemporary::Remove() {

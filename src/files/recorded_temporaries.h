@@ -40,21 +40,22 @@ class TemporaryTable {
   TemporaryTable& operator=(const TemporaryTable&) = delete;
 
   // What Create made: the new file's descriptor and name, and its slot; or, with no file made, the
-  // reason (fd invalid).
+  // reason (fd invalid) and the errno value that stands for it.
   struct Made {
     file_io::UniqueFd fd;
     std::string name;
     std::size_t slot = 0;
     std::string reason;
+    int error = 0;
   };
   // Makes a new, empty file of a unique hidden name in the folder open as folder_fd (as
   // file_io::CreateUniqueFileAt makes it, never through a link nor onto an existing name) and
   // records it, in one step that the walk never sees half done. Nothing is made when every slot
   // is held or once RemoveAll has run. folder_fd must stay open until the file is forgotten.
   Made Create(int folder_fd);
-  // Renames the file of slot onto target in the same folder and forgets it. The reason it failed
-  // ("" for none), in which case the file is removed.
-  std::string RenameOnto(std::size_t slot, const std::string& target);
+  // Renames the file of slot onto target in the same folder and forgets it. The errno value of
+  // the failure (0 for none), in which case the file is removed.
+  int RenameOnto(std::size_t slot, const std::string& target);
   // Removes the file of slot and forgets it.
   void Remove(std::size_t slot);
 
@@ -72,9 +73,25 @@ TemporaryTable& ProgramTemporaries();
 // Async-signal-safe: ProgramTemporaries().RemoveAll(), for a handler of the host's own.
 void RemoveProgramTemporaries();
 
+// The device's replacing files (data sets, palettes, the listing) recorded in a table: the
+// device's temporaries come and go there as the host's own do.
+class TableRecorder final : public file_io::TemporaryRecorder {
+ public:
+  constexpr explicit TableRecorder(TemporaryTable& table) : table_(table) {}
+  file_io::UniqueFd Create(int folder_fd, std::string& name, std::size_t& record) override;
+  int RenameOnto(std::size_t record, const std::string& target) override;
+  void Remove(std::size_t record) override;
+
+ private:
+  TemporaryTable& table_;
+};
+
+// From now on the device's temporaries are recorded in the program's table.
+void RecordDeviceTemporaries();
+
 // Installs a handler for kEndingSignals that removes the program's temporaries and then ends the
-// program as the signal's default action does. A signal already ignored when this is called stays
-// ignored.
+// program as the signal's default action does; the device's temporaries are recorded from now on
+// (RecordDeviceTemporaries). A signal already ignored when this is called stays ignored.
 void RemoveTemporariesOnEndingSignals();
 
 // A file recorded in the program's table, with the folder it was made in held open: removed when

@@ -47,14 +47,21 @@ bool BothEyesSee(std::span<const double> drawn, int x, const StereoGeometry& geo
 
 }  // namespace
 
-DepthCheck CheckLinkedStereogram(const ColourGrid& stereogram, const DepthField& field,
-                                 const StereoGeometry& geometry) {
-  if (stereogram.width_px != field.width_px() || stereogram.height_px != field.height_px())
-    throw std::invalid_argument("a linked stereogram is checked against a field of its size");
-  const SeparationGrid decoded = DecodeSeparations(stereogram, SearchRangeOf(geometry));
+namespace {
+
+// A point the check judges: both of its pixels inside the picture and seen by both eyes.
+struct JudgedPoint {
+  int x = 0;
+  int separation = 0;
+  bool shape = false;  // of a depth other than 0
+};
+
+// The judged points of each row of the field: they depend on the field and the geometry only.
+std::vector<std::vector<JudgedPoint>> JudgedPoints(const DepthField& field,
+                                                   const StereoGeometry& geometry) {
   const int width = field.width_px();
   std::vector<double> drawn(static_cast<std::size_t>(width));
-  DepthCheck check;
+  std::vector<std::vector<JudgedPoint>> rows(static_cast<std::size_t>(field.height_px()));
   for (int y = 0; y < field.height_px(); ++y) {
     const auto depths = field.row(y);
     for (int x = 0; x < width; ++x)
@@ -64,17 +71,70 @@ DepthCheck CheckLinkedStereogram(const ColourGrid& stereogram, const DepthField&
       const int s = geometry.Separation(z);
       const int left = x - s / 2;
       if (left < 0 || left + s >= width || !BothEyesSee(drawn, x, geometry)) continue;
-      const int found = decoded.at(x, y);
-      const bool hit = found != 0 && std::abs(found - s) <= kRecoveredWithinPx;
+      rows[static_cast<std::size_t>(y)].push_back({x, s, z > 0.0});
+    }
+  }
+  return rows;
+}
+
+// Adds the judged points of rows first_row .. end_row - 1, and those of them recovered, to check.
+void CountRows(const std::vector<std::vector<JudgedPoint>>& judged, const SeparationGrid& decoded,
+               int first_row, int end_row, DepthCheck& check) {
+  for (int y = first_row; y < end_row; ++y)
+    for (const JudgedPoint& point : judged[static_cast<std::size_t>(y)]) {
+      const int found = decoded.at(point.x, y);
+      const bool hit = found != 0 && std::abs(found - point.separation) <= kRecoveredWithinPx;
       ++check.points;
       check.recovered += hit ? 1 : 0;
-      if (z > 0.0) {
+      if (point.shape) {
         ++check.shape_points;
         check.shape_recovered += hit ? 1 : 0;
       }
     }
-  }
+}
+
+void CheckSizes(const ColourGrid& stereogram, const DepthField& field) {
+  if (stereogram.width_px != field.width_px() || stereogram.height_px != field.height_px())
+    throw std::invalid_argument("a linked stereogram is checked against a field of its size");
+}
+
+}  // namespace
+
+DepthCheck CheckLinkedStereogram(const ColourGrid& stereogram, const DepthField& field,
+                                 const StereoGeometry& geometry) {
+  CheckSizes(stereogram, field);
+  const SeparationGrid decoded = DecodeSeparations(stereogram, SearchRangeOf(geometry));
+  DepthCheck check;
+  CountRows(JudgedPoints(field, geometry), decoded, 0, field.height_px(), check);
   return check;
+}
+
+bool LinkedShapeShows(const ColourGrid& stereogram, const DepthField& field,
+                      const StereoGeometry& geometry) {
+  CheckSizes(stereogram, field);
+  const std::vector<std::vector<JudgedPoint>> judged = JudgedPoints(field, geometry);
+  // Every judged point counted as recovered until its band is decoded: the best the check can
+  // still come to. Once even that will not show the shape, the rest need not be decoded.
+  DepthCheck best;
+  for (const std::vector<JudgedPoint>& row : judged)
+    for (const JudgedPoint& point : row) {
+      ++best.points;
+      best.shape_points += point.shape ? 1 : 0;
+    }
+  best.recovered = best.points;
+  best.shape_recovered = best.shape_points;
+  bool shows = best.ShapeShows();
+  if (!shows) return false;
+  DecodeSeparations(stereogram, SearchRangeOf(geometry), DecoderWindow{}, 0,
+                    [&](const SeparationGrid& decoded, int first_row, int end_row) {
+                      DepthCheck band;
+                      CountRows(judged, decoded, first_row, end_row, band);
+                      best.recovered -= band.points - band.recovered;
+                      best.shape_recovered -= band.shape_points - band.shape_recovered;
+                      shows = best.ShapeShows();
+                      return shows;
+                    });
+  return shows;
 }
 
 std::string DescribeLinkedCheck(const std::string& input, const DepthCheck& check) {

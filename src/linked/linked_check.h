@@ -25,6 +25,12 @@ ColourGrid ColoursOfLinkedPicture(const LinkedPicture& picture, int first_row);
 DepthCheck CheckLinkedStereogram(const ColourGrid& stereogram, const DepthField& field,
                                  const StereoGeometry& geometry);
 
+// Whether CheckLinkedStereogram(stereogram, field, geometry).ShapeShows(), found with no more of
+// the decoding than it takes to know: a picture that cannot pass is given up as soon as too few of
+// its points can still be recovered.
+bool LinkedShapeShows(const ColourGrid& stereogram, const DepthField& field,
+                      const StereoGeometry& geometry);
+
 // "SPHERE.png: 97.5% of depth points recovered within 1 pixel of separation (96.0% of the shape)
 // — the shape will show".
 std::string DescribeLinkedCheck(const std::string& input, const DepthCheck& check);

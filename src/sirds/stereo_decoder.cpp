@@ -4,7 +4,9 @@
 #include "sirds/stereo_decoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 
 #include "sirds/row_bands.h"
@@ -56,6 +58,8 @@ class BandDecoder {
     if (lefts <= 0) return;
     MarkEqualPairs(separation);
     const int half = separation / 2;
+    column_rows_first_ = column_rows_end_ = halo_first_;
+    column_equal_.assign(Width(), 0);
     for (int y = first_row_; y < end_row_; ++y) {
       const int rows_first = std::max(halo_first_, y - half_height_px_);
       const int rows_end = std::min(halo_end_, y + half_height_px_ + 1);
@@ -124,16 +128,24 @@ class BandDecoder {
     }
   }
 
+  // Adds (sign 1) or takes away (sign -1) row r's equal pairs from each column's count.
+  void ShiftColumnRow(int r, int sign, int lefts) {
+    const std::uint8_t* marks = equal_.data() + static_cast<std::size_t>(r - halo_first_) * Width();
+    int* counts = column_equal_.data();
+    for (int j = 0; j < lefts; ++j) counts[j] += sign * marks[j];
+  }
+
   // columns_[j + 1] - columns_[i]: the equal pairs with left pixels i..j over the window's rows.
+  // The rows' counts per column slide down with the window: each row of the band's halo is added
+  // once and taken away once.
   void SumColumns(int rows_first, int rows_end, int lefts) {
+    for (; column_rows_end_ < rows_end; ++column_rows_end_)
+      ShiftColumnRow(column_rows_end_, 1, lefts);
+    for (; column_rows_first_ < rows_first; ++column_rows_first_)
+      ShiftColumnRow(column_rows_first_, -1, lefts);
     columns_.resize(Width() + 1);
     columns_[0] = 0;
-    for (int j = 0; j < lefts; ++j) {
-      int column = 0;
-      for (int r = rows_first; r < rows_end; ++r)
-        column += equal_[static_cast<std::size_t>(r - halo_first_) * Width() + j];
-      columns_[j + 1] = columns_[j] + column;
-    }
+    for (int j = 0; j < lefts; ++j) columns_[j + 1] = columns_[j] + column_equal_[j];
   }
 
   const ColourGrid& picture_;
@@ -145,6 +157,10 @@ class BandDecoder {
   int halo_end_;
   std::vector<BandBest> bests_;  // the wide window's, then the fine one's
   std::vector<std::uint8_t> equal_;
+  // The equal pairs of each column over rows column_rows_first_ .. column_rows_end_ - 1.
+  std::vector<int> column_equal_;
+  int column_rows_first_ = 0;
+  int column_rows_end_ = 0;
   std::vector<int> columns_;
 };
 
@@ -207,7 +223,8 @@ int HalfHeightFor(const DecoderWindow& window, double chance) {
 }
 
 SeparationGrid DecodeSeparations(const ColourGrid& picture, SeparationRange range,
-                                 const DecoderWindow& window, unsigned threads) {
+                                 const DecoderWindow& window, unsigned threads,
+                                 const BandDecoded& band_decoded) {
   if (range.shortest < 1 || range.longest < range.shortest)
     throw std::invalid_argument("no separations to try");
   if (window.half_width_px < 0 || window.min_half_height_px < 0 ||
@@ -221,13 +238,19 @@ SeparationGrid DecodeSeparations(const ColourGrid& picture, SeparationRange rang
   const int fine_half_width =
       FineWindowTried(window, chance, half_height) ? window.fine_half_width_px : -1;
   SeparationGrid result(picture.width_px, picture.height_px);
+  std::atomic<bool> stopped{false};
+  std::mutex telling;
   ForEachRowBand(
       picture.height_px,
       [&](int first_row, int end_row) {
+        if (stopped) return;
         BandDecoder band(picture, window.half_width_px, fine_half_width, half_height,
                          min_equal_share, first_row, end_row);
         for (int s = range.shortest; s <= range.longest; ++s) band.Try(s);
         band.Finish(result);
+        if (!band_decoded) return;
+        const std::lock_guard<std::mutex> one_at_a_time(telling);
+        if (!stopped && !band_decoded(result, first_row, end_row)) stopped = true;
       },
       threads);
   return result;

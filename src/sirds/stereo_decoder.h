@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "sirds/pixel_grid.h"
@@ -62,12 +63,19 @@ int HalfHeightFor(const DecoderWindow& window, double chance);
 // Whether the fine window is tried, for a picture of this chance level and half height.
 bool FineWindowTried(const DecoderWindow& window, double chance, int half_height_px);
 
+// Told of each band of rows as soon as it is decoded, one band at a time: the grid holds the
+// band's rows first_row .. end_row - 1 by then. False stops the decoding: the bands not yet begun
+// are left 0.
+using BandDecoded =
+    std::function<bool(const SeparationGrid& separations, int first_row, int end_row)>;
+
 // At each pixel x of each row, the separation s of the range whose pairs (x - s/2 + k,
 // x - s/2 + k + s) over the window are most often equal, if that share reaches the window's
 // minimum above the picture's chance level; on equal shares the shorter separation, the nearest
-// repeat, wins. Rows are decoded on up to threads cores (0: all). Throws std::invalid_argument for
-// a range that is empty or starts below 1.
+// repeat, wins. Rows are decoded on up to threads cores (0: all), bands of rows from the top
+// down. Throws std::invalid_argument for a range that is empty or starts below 1.
 SeparationGrid DecodeSeparations(const ColourGrid& picture, SeparationRange range,
-                                 const DecoderWindow& window = {}, unsigned threads = 0);
+                                 const DecoderWindow& window = {}, unsigned threads = 0,
+                                 const BandDecoded& band_decoded = {});
 
 }  // namespace dotveil

@@ -79,7 +79,7 @@ TEST(TemporaryTableTest, RecordsEachFileUntilItIsRenamedOrRemoved) {
 
   // A renamed one too, and the walk leaves what it became alone.
   ASSERT_EQ(write(second.fd.get(), "new", 3), 3);
-  EXPECT_EQ(table.RenameOnto(second.slot, "out.txt"), "");
+  EXPECT_EQ(table.RenameOnto(second.slot, "out.txt"), 0);
   EXPECT_EQ(ReadAll(folder / "out.txt"), "new");
   table.RemoveAll();
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"out.txt"}));
@@ -99,7 +99,7 @@ TEST(TemporaryTableTest, FailedRenameRemovesTheFileAndFreesTheSlot) {
   fs::create_directories(folder / "busy" / "inside");
   const TemporaryTable::Made made = table.Create(folder_fd.get());
   ASSERT_GE(made.fd.get(), 0) << made.reason;
-  EXPECT_EQ(table.RenameOnto(made.slot, "busy"), std::strerror(EISDIR));
+  EXPECT_EQ(table.RenameOnto(made.slot, "busy"), EISDIR);
   EXPECT_EQ(NamesIn(folder.path()), (std::vector<std::string>{"busy"}));
   EXPECT_GE(table.Create(folder_fd.get()).fd.get(), 0);
 }

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace dotveil {
 namespace {
@@ -83,6 +86,72 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"the_nearest_repeat_wins", 16, kWidthPx, 18, 18}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+// Rows in blocks copied at separations of their own: the window's rows slide down the picture, so
+// each row away from a block's edge sees only rows of its own block and finds its separation.
+// Two colours make the window as tall as it gets.
+TEST(DecoderTest, EachBlockOfRowsFindsItsOwnSeparation) {
+  constexpr int kBlockRows = 12;
+  const int separations[] = {20, 33, 45, 27, 38};
+  constexpr int kBlocks = std::size(separations);
+  ColourGrid picture(kWidthPx, kBlockRows * kBlocks);
+  for (int block = 0; block < kBlocks; ++block) {
+    const ColourGrid rows =
+        CopiedPicture(kWidthPx, kBlockRows, 2, [&](int) { return separations[block]; });
+    for (int y = 0; y < kBlockRows; ++y)
+      for (int x = 0; x < kWidthPx; ++x) picture.at(x, block * kBlockRows + y) = rows.at(x, y);
+  }
+  const DecoderWindow window;
+  const SeparationGrid decoded = DecodeSeparations(picture, {15, 50}, window);
+  for (int block = 0; block < kBlocks; ++block) {
+    const int s = separations[block];
+    for (int y = block * kBlockRows + window.max_half_height_px;
+         y < (block + 1) * kBlockRows - window.max_half_height_px; ++y)
+      for (int x = s + s / 2 + window.half_width_px; x < kWidthPx - s / 2 - window.half_width_px;
+           ++x)
+        ASSERT_EQ(decoded.at(x, y), s) << "block " << block << ", pixel " << x << ", row " << y;
+  }
+}
+
+// Told of each band as it is done: the bands come one at a time and cover every row once, the
+// grid is the one decoded without being told, and a stop leaves every band not yet begun at 0.
+TEST(DecoderTest, BandsAreToldAsTheyAreDoneAndCanStopTheDecoding) {
+  const ColourGrid picture =
+      CopiedPicture(kWidthPx, 70, 16, [](int x) { return x < 150 ? 30 : 41; });
+  const SeparationGrid untold = DecodeSeparations(picture, {15, 50});
+  for (const unsigned threads : {1u, 4u}) {
+    std::vector<int> told_rows(static_cast<std::size_t>(picture.height_px), 0);
+    bool overlapping = false;
+    std::atomic<int> inside{0};
+    const SeparationGrid told = DecodeSeparations(
+        picture, {15, 50}, DecoderWindow{}, threads,
+        [&](const SeparationGrid& decoded, int first_row, int end_row) {
+          overlapping = overlapping || inside++ != 0;
+          for (int y = first_row; y < end_row; ++y) {
+            ++told_rows[static_cast<std::size_t>(y)];
+            for (int x = 0; x < picture.width_px; ++x)
+              EXPECT_EQ(decoded.at(x, y), untold.at(x, y)) << "told before it was done";
+          }
+          --inside;
+          return true;
+        });
+    EXPECT_FALSE(overlapping) << threads << " threads";
+    EXPECT_EQ(told_rows, std::vector<int>(told_rows.size(), 1)) << threads << " threads";
+    EXPECT_EQ(told.values, untold.values) << threads << " threads";
+  }
+
+  int last_told_row = -1;
+  const SeparationGrid stopped = DecodeSeparations(picture, {15, 50}, DecoderWindow{}, 1,
+                                                   [&](const SeparationGrid&, int, int end_row) {
+                                                     last_told_row = end_row - 1;
+                                                     return false;
+                                                   });
+  ASSERT_GE(last_told_row, 0);
+  ASSERT_LT(last_told_row, picture.height_px - 1);
+  for (int y = 0; y < picture.height_px; ++y)
+    for (int x = 0; x < picture.width_px; ++x)
+      ASSERT_EQ(stopped.at(x, y), y <= last_told_row ? untold.at(x, y) : 0) << x << ", " << y;
+}
+
 TEST(DecoderTest, NoiseHasNoSeparation) {
   for (const int colours : {2, 16, 1 << 24}) {
     const SeparationGrid decoded =
@@ -119,7 +188,7 @@ TEST(DecoderTest, WindowGrowsForFewColours) {
 }
 
 TEST(DecoderTest, FineWindowOnlyWhereItsPairsAreEvidenceEnough) {
-  const DecoderWindow window;  // 3 columns, 24 bits
+  const DecoderWindow window;                          // 3 columns, 24 bits
   EXPECT_TRUE(FineWindowTried(window, 1.0 / 256, 1));  // 9 pairs x 8 bits
   EXPECT_FALSE(FineWindowTried(window, 0.5, 2));       // 15 pairs x 1 bit: black and white
   EXPECT_FALSE(FineWindowTried(window, 1.0, 3));       // one colour

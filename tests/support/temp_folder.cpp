@@ -1,5 +1,6 @@
 #include "support/temp_folder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -44,6 +45,14 @@ std::vector<std::uint8_t> TempFolder::Read(std::string_view name) const {
 }
 
 bool TempFolder::Exists(std::string_view name) const { return fs::exists(path_ / name); }
+
+std::vector<std::string> TempFolder::Names() const {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(path_))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 fs::path ProgramDataDir() {
   const char* dir = std::getenv("DOTVEIL_DATA_DIR");

@@ -23,6 +23,8 @@ class TempFolder {
   void Write(std::string_view name, std::string_view text) const;
   std::vector<std::uint8_t> Read(std::string_view name) const;
   bool Exists(std::string_view name) const;
+  // The names of the folder's entries, sorted.
+  std::vector<std::string> Names() const;
   // Copies the data files that go with the program (banner, title, pattern files) from the
   // build's data folder (DOTVEIL_DATA_DIR) into this folder.
   void CopyProgramDataFiles() const;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the window tests: starts an X server of their own (Xvfb on the first free display from
-# :87 on), runs the test binary on it and stops the server again.
+# Runs the window tests: starts an X server of their own (Xvfb on a display it finds free), runs
+# the test binary on it and stops the server again.
 #   run_window_tests.sh TEST_BINARY BIN_DIR DATA_DIR [gtest options...]
 # Exits 77 (skipped) when a tool the tests need is missing, after running the tests that need
 # no X server.
@@ -46,34 +46,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Tries displays from :87 on until a server of ours answers on one.
+# Xvfb takes the first display that no other server holds (its lock file, its socket, or the
+# abstract socket that a server of another root on this machine holds) and writes its number on
+# the pipe once it accepts connections; the read ends with nothing when it gave up.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 "$screen_size" -nolisten tcp -noreset \
+  3>"$work/display" >"$work/xvfb.log" 2>&1 &
+server_pid=$!
+number=""
+read -r number <"$work/display"
 display=""
-for number in $(seq 87 150); do
-  if [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; then
-    continue
-  fi
-  Xvfb ":$number" -screen 0 "$screen_size" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-  server_pid=$!
-  for _ in $(seq 1 200); do
-    if ! kill -0 "$server_pid" 2>/dev/null; then
-      break
-    fi
-    if DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
-      display=":$number"
-      break
-    fi
-    sleep 0.05
-  done
-  if [ -n "$display" ]; then
-    break
-  fi
-  # Taken meanwhile, or the server did not come up: on to the next number.
-  kill "$server_pid" 2>/dev/null
-  wait "$server_pid" 2>/dev/null
-  server_pid=""
-done
+if [[ "$number" =~ ^[0-9]+$ ]] && DISPLAY=":$number" xdotool getdisplaygeometry >/dev/null 2>&1; then
+  display=":$number"
+fi
 if [ -z "$display" ]; then
-  echo "window tests: could not start Xvfb on any display from :87 to :150" >&2
+  echo "window tests: could not start Xvfb on a free display" >&2
   cat "$work/xvfb.log" >&2
   exit 1
 fi

@@ -336,15 +336,19 @@ ColourGrid ReadLinkedStereogram(const std::string& path, bool guides) {
   return stereogram;
 }
 
-// A linked stereogram against a depth input, the depth scaled to the stereogram's size as the
-// drawing scales it. Throws InputError.
-DepthCheck CheckLinkedAgainst(const ColourGrid& stereogram, const PlannedInput& input,
-                              const BatchOptions& options) {
+// A depth input scaled to a linked stereogram's size, as the drawing scales it. Throws
+// InputError.
+DepthField FieldFor(const ColourGrid& stereogram, const PlannedInput& input,
+                    const BatchOptions& options) {
   const PictureSize size{stereogram.width_px, stereogram.height_px};
   const auto sizes = [&size](const PictureSize&) { return std::vector<PictureSize>{size}; };
-  const DepthField field =
-      std::move(LoadScaledDepthFields(input.name, input.kind, sizes, options.model).front());
-  return CheckLinkedStereogram(stereogram, field, options.geometry);
+  return std::move(LoadScaledDepthFields(input.name, input.kind, sizes, options.model).front());
+}
+
+// A linked stereogram against a depth input. Throws InputError.
+DepthCheck CheckLinkedAgainst(const ColourGrid& stereogram, const PlannedInput& input,
+                              const BatchOptions& options) {
+  return CheckLinkedStereogram(stereogram, FieldFor(stereogram, input, options), options.geometry);
 }
 
 // A linked stereogram against the depth input it was drawn from.
@@ -373,7 +377,8 @@ std::string LinkedPictureAdvice(const BatchPlan& plan) {
   for (const bool guides : {false, true}) {
     try {
       const ColourGrid stereogram = ReadLinkedStereogram(plan.options.stereogram, guides);
-      if (CheckLinkedAgainst(stereogram, plan.inputs.front(), plan.options).ShapeShows())
+      if (LinkedShapeShows(stereogram, FieldFor(stereogram, plan.inputs.front(), plan.options),
+                           plan.options.geometry))
         return DescribeLooksLinked(guides);
     } catch (const std::exception&) {
       // Not readable as a linked picture with this band, or its depth input not at all: the

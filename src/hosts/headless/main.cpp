@@ -29,7 +29,8 @@ constexpr std::size_t kMaxScriptBytes = kMaxScriptMebibytes << 20;
 
 int main(int argc, char** argv) {
   static_assert(dotveil::kExitBadCommandLine == dotveil::kExitBadScript);
-  // Ended from outside, the driver leaves none of its pictures' temporaries behind.
+  // Ended from outside, the driver leaves no temporary behind: neither its pictures' nor those of
+  // the program's own saves.
   dotveil::RemoveTemporariesOnEndingSignals();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const auto parsed = dotveil::ReadStartOptions(arguments, kSyntax, std::cout, std::cerr);

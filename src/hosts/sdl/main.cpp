@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "app/program_data_files.h"
 #include "device/device.h"
+#include "files/recorded_temporaries.h"
 #include "hosts/common/display_presence.h"
 #include "hosts/common/start_options.h"
 #include "hosts/common/terminal_text.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
   // No way out of the program is silent: a signal, a failure nobody caught, the desktop ending
   // the session each print why.
   dotveil::WatchEndingSignals(kProgram);
+  // The files the program saves are written under temporaries of the signals' table, which the
+  // orderly ending and a second request to end both remove.
+  dotveil::RecordDeviceTemporaries();
   std::set_terminate([] {
     std::cerr << "dotveil: ended by a failure that nothing handled" << std::endl;
     std::abort();
@@ -80,6 +84,7 @@ int main(int argc, char** argv) {
     const dotveil::ProgramEnd end = dotveil::RunProgram(device);
     if (end.reason == dotveil::ProgramEnd::Reason::Quit) {
       if (const auto& outside = host.outside_end()) {
+        dotveil::RemoveProgramTemporaries();
         std::cerr << "dotveil: " << outside->reason << '\n' << std::flush;
         return outside->exit_status;
       }
