@@ -237,7 +237,8 @@ grep -q "^Copyright: $(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")$" "$
   fail "the copyright file does not name the holder of LICENSE"
 # The Expat text, compared without the spaces and line breaks that the copyright format adds.
 license_words="$(sed -n '/^Permission/,$p' "$source_dir/LICENSE" | tr -d ' \n')"
-copyright_words="$(sed -n '/^License: Expat$/,/^$/p' "$doc/copyright" | sed '1d;/^ \.$/d' | tr -d ' \n')"
+# The stand-alone paragraph "License: Expat", not the Files paragraph that names it.
+copyright_words="$(awk 'BEGIN { RS = "" } /^License: Expat\n/' "$doc/copyright" | sed '1d;/^ \.$/d' | tr -d ' \n')"
 [ -n "$license_words" ] && [ "$copyright_words" = "$license_words" ] ||
   fail "the copyright file's Expat text is not the one of LICENSE"
 grep -q 'Uni2-VGA16' "$doc/copyright" && grep -q '^License: public-domain and X11$' "$doc/copyright" ||
