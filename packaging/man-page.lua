@@ -1,8 +1,8 @@
--- Turns the README into the man page of one program. The README's manual of a program is the
--- level-2 section whose title begins with the program's name followed by a colon; of it, the
--- subsections titled in capitals (NAME, SYNOPSIS, DESCRIPTION, ...) become the page's sections
--- and every other subsection (notes for developers, test reports) is left out. The program's
--- name comes in the metadata field "page".
+-- Turns a program's manual (docs/PROGRAM.md) into its man page. The manual is the section whose
+-- title begins with the program's name followed by a colon, at whatever level it stands; of it,
+-- the subsections one level below titled in capitals (NAME, SYNOPSIS, DESCRIPTION, ...) become
+-- the page's sections and every other subsection (notes for developers, test reports) is left
+-- out. The program's name comes in the metadata field "page".
 local stringify = pandoc.utils.stringify
 
 local function program_of(header)
@@ -55,23 +55,24 @@ end
 function Pandoc(doc)
   local page = stringify(doc.meta.page or '')
   if page == '' then error('man-page.lua: no page given (-M page=NAME)') end
-  local kept, in_manual, keeping = {}, false, false
+  -- manual_level: the level of the manual's own header while inside it, else nil.
+  local kept, manual_level, keeping = {}, nil, false
   for _, block in ipairs(doc.blocks) do
-    if block.t == 'Header' and block.level <= 2 then
-      in_manual = block.level == 2 and program_of(block) == page
+    if block.t == 'Header' and (manual_level == nil or block.level <= manual_level) then
+      manual_level = program_of(block) == page and block.level or nil
       keeping = false
-    elseif in_manual then
-      if block.t == 'Header' and block.level == 3 then
+    elseif manual_level ~= nil then
+      if block.t == 'Header' and block.level == manual_level + 1 then
         keeping = is_manual_section(stringify(block))
       end
       if keeping then
-        if block.t == 'Header' then block.level = block.level - 2 end
+        if block.t == 'Header' then block.level = block.level - manual_level end
         if block.t == 'Table' then block = fit_table(block) end
         kept[#kept + 1] = block
       end
     end
   end
-  if #kept == 0 then error('man-page.lua: the README has no manual of ' .. page) end
+  if #kept == 0 then error('man-page.lua: the document has no manual of ' .. page) end
   doc.blocks = kept
   return doc
 end

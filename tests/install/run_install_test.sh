@@ -5,8 +5,8 @@
 # stereogram of an installed sample drawn by dotveil-headless --folder and checked by
 # dotveil-render --check, the laid-out folder, where dotveil works (--folder, ~/Dotveil, the
 # current folder) and its end without a display, the desktop entry (desktop-file-validate), the
-# icons, the bash completion, and each man page: rendered by man without a warning and saying
-# exactly what the README's manual says.
+# icons, the bash completion, the README with docs/ and the copyright file, and each man page:
+# rendered by man without a warning and saying exactly what its manual in docs/ says.
 #   run_install_test.sh BUILD_DIR SOURCE_DIR VERSION
 # Exits 77 (skipped) when a tool it needs is missing.
 set -euo pipefail
@@ -220,14 +220,38 @@ $completions
 instead of:
 $expected_completions"
 
-# --- the man pages: rendered without warnings, saying what the README says ----------------------
-# The README's manual of a program: its "## NAME: ..." section, without the subsections whose
-# titles are not in capitals.
-readme_manual() {
+# --- the guide, the manuals and the copyright file ---------------------------------------------
+doc="$prefix/share/doc/dotveil"
+cmp -s "$source_dir/README.md" "$doc/README.md" || fail "the README is not installed as it is"
+(cd "$source_dir" && find docs -type f | sort) >docs.source
+(cd "$doc" && find docs -type f | sort) >docs.installed
+cmp -s docs.source docs.installed || fail "share/doc/dotveil/docs does not hold what docs/ holds"
+# Every link of the installed README into docs/ leads to an installed file.
+for target in $(grep -oE '\]\(docs/[^)#]+' "$doc/README.md" | sed 's/^](//' | sort -u); do
+  [ -f "$doc/$target" ] || fail "the README links to $target, which is not installed"
+done
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+# The project's own licence, as LICENSE gives it, and the console fonts' behind the glyph tables.
+grep -q "^Copyright: $(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")$" "$doc/copyright" ||
+  fail "the copyright file does not name the holder of LICENSE"
+# The Expat text, compared without the spaces and line breaks that the copyright format adds.
+license_words="$(sed -n '/^Permission/,$p' "$source_dir/LICENSE" | tr -d ' \n')"
+# The stand-alone paragraph "License: Expat", not the Files paragraph that names it.
+copyright_words="$(awk 'BEGIN { RS = "" } /^License: Expat\n/' "$doc/copyright" | sed '1d;/^ \.$/d' | tr -d ' \n')"
+[ -n "$license_words" ] && [ "$copyright_words" = "$license_words" ] ||
+  fail "the copyright file's Expat text is not the one of LICENSE"
+grep -q 'Uni2-VGA16' "$doc/copyright" && grep -q '^License: public-domain and X11$' "$doc/copyright" ||
+  fail "the copyright file does not give the glyph tables' source and licence"
+
+# --- the man pages: rendered without warnings, saying what their manuals say --------------------
+# The manual of a program: the part of docs/PROGRAM.md below its "# NAME: ..." title, without the
+# subsections whose titles are not in capitals.
+manual_of() {
   awk -v page="$1" '
-    /^## / { inside = index($0, "## " page ":") == 1; keep = 0; next }
-    inside && /^### / { title = substr($0, 5); keep = title == toupper(title) }
-    inside && keep' "$source_dir/README.md"
+    /^# / { inside = index($0, "# " page ":") == 1; keep = 0; next }
+    inside && /^## / { title = substr($0, 4); keep = title == toupper(title) }
+    inside && keep' "$source_dir/docs/$1.md"
 }
 # Letters and digits only: line breaks, hyphenation, quotes and markup differ between the two.
 letters_of() { LC_ALL=C tr -cd '[:alnum:]'; }
@@ -249,17 +273,17 @@ for entry in "dotveil 6" "dotveil-render 1" "dotveil-headless 1"; do
   man_file="$prefix/share/man/man$section/$page.$section.gz"
   [ -f "$man_file" ] || { fail "no man page $page($section)"; continue; }
   # Rendered in a UTF-8 locale whatever the test runs in: in the C locale man draws a list's
-  # bullets as the letter "o", which the README does not have.
+  # bullets as the letter "o", which the manuals do not have.
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_file" >"$page.txt" 2>"$page.warnings" ||
     fail "man could not render $page($section)"
   [ ! -s "$page.warnings" ] || fail "man warned about $page($section): $(cat "$page.warnings")"
   head -n 1 "$page.txt" | grep -q "^${page^^}($section)" || fail "$page($section) has a wrong title"
-  readme_manual "$page" | letters_of >"$page.readme"
+  manual_of "$page" | letters_of >"$page.manual"
   sed '1d;$d' "$page.txt" | letters_of >"$page.man"
-  [ -s "$page.readme" ] || fail "the README has no manual of $page"
-  if ! cmp -s "$page.readme" "$page.man"; then
-    at="$(first_difference "$page.readme" "$page.man")"
-    fail "$page($section) differs from the README's manual near: README '$(tail -c +"$at" "$page.readme" | head -c 60)' / man '$(tail -c +"$at" "$page.man" | head -c 60)'"
+  [ -s "$page.manual" ] || fail "docs/$page.md has no manual of $page"
+  if ! cmp -s "$page.manual" "$page.man"; then
+    at="$(first_difference "$page.manual" "$page.man")"
+    fail "$page($section) differs from docs/$page.md near: docs '$(tail -c +"$at" "$page.manual" | head -c 60)' / man '$(tail -c +"$at" "$page.man" | head -c 60)'"
   fi
 done
 
