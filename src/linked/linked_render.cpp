@@ -18,13 +18,26 @@ Rgb8 Widened(const Rgb6& levels) {
   return {WidenLevel(levels.red), WidenLevel(levels.green), WidenLevel(levels.blue)};
 }
 
+// before: the frame before's colouring and pixels of this kind, or null.
 template <class Pixel>
 std::vector<Pixel> DrawnPixels(const DepthField& field, const StereoGeometry& geometry,
-                               const FreshRow<Pixel>& fresh) {
+                               const FreshRow<Pixel>& fresh,
+                               const FrameBefore::Colouring<Pixel>* colouring = nullptr,
+                               std::vector<Pixel>* before = nullptr) {
   std::vector<Pixel> pixels(static_cast<std::size_t>(field.width_px()) *
                             static_cast<std::size_t>(field.height_px()));
-  DrawLinkedStereogram<Pixel>(field, geometry, fresh, pixels,
-                              ThreadsWorthFor(pixels.size()));
+  const unsigned threads = ThreadsWorthFor(pixels.size());
+  if (colouring && *colouring && before && before->size() == pixels.size()) {
+    const LinkColouring<Pixel> calm{[colouring, before, width = static_cast<std::size_t>(
+                                                            field.width_px())](
+                                        int y, std::span<const int> same, std::span<Pixel> row) {
+      (*colouring)(same, std::span<const Pixel>(*before).subspan(y * width, width), row);
+    }};
+    DrawLinkedStereogram<Pixel>(field, geometry, calm, pixels, threads);
+  } else {
+    DrawLinkedStereogram<Pixel>(field, geometry, fresh, pixels, threads);
+  }
+  if (before) *before = pixels;
   return pixels;
 }
 
@@ -156,15 +169,16 @@ void AddGuideColours(std::vector<Rgb6>& palette) {
 }
 
 LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& size,
-                                  const LinkedSettings& settings, const RenderSettings& pattern) {
+                                  const LinkedSettings& settings, const RenderSettings& pattern,
+                                  FrameBefore* before) {
   const StereoGeometry& geometry = settings.geometry;
   CheckLinkedPictureSize(size, settings);
   const int factor = settings.oversampling;
   const StereoGeometry drawn_geometry(geometry.eye_separation_px() * factor,
                                       geometry.depth_of_field(), geometry.cross_eyed());
   // A field of the picture's size is drawn as it is, without a copy.
-  const bool same_size = field.width_px() == size.width_px * factor &&
-                         field.height_px() == size.height_px;
+  const bool same_size =
+      field.width_px() == size.width_px * factor && field.height_px() == size.height_px;
   const DepthField resized =
       same_size ? DepthField() : ScaleDepthField(field, size.width_px * factor, size.height_px);
   const DepthField& scaled = same_size ? field : resized;
@@ -179,12 +193,16 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
       for (const int x : columns)
         row[static_cast<std::size_t>(x)] = tile.at(x / factor % tile.width_px, tile_y);
     };
-    const std::vector<Rgb8> drawn = DrawnPixels(scaled, drawn_geometry, fresh);
+    const std::vector<Rgb8> drawn =
+        DrawnPixels(scaled, drawn_geometry, fresh, before ? &before->true_colours : nullptr,
+                    before ? &before->drawn_colours : nullptr);
     picture.true_colour = Averaged(drawn, size, factor, [](const Rgb8& colour) { return colour; });
   } else {
     picture.palette = LinkedPatternPalette(pattern, settings.seed);
     const FreshRow<std::uint8_t> fresh = FreshPatternRows(pattern, settings.seed, size, factor);
-    std::vector<std::uint8_t> drawn = DrawnPixels(scaled, drawn_geometry, fresh);
+    std::vector<std::uint8_t> drawn =
+        DrawnPixels(scaled, drawn_geometry, fresh, before ? &before->colour_numbers : nullptr,
+                    before ? &before->drawn_numbers : nullptr);
     if (factor == 1) {
       picture.pixels = std::move(drawn);
     } else {
