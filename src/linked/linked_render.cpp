@@ -177,8 +177,8 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
   const StereoGeometry drawn_geometry(geometry.eye_separation_px() * factor,
                                       geometry.depth_of_field(), geometry.cross_eyed());
   // A field of the picture's size is drawn as it is, without a copy.
-  const bool same_size =
-      field.width_px() == size.width_px * factor && field.height_px() == size.height_px;
+  const bool same_size = field.width_px() == size.width_px * factor &&
+                         field.height_px() == size.height_px;
   const DepthField resized =
       same_size ? DepthField() : ScaleDepthField(field, size.width_px * factor, size.height_px);
   const DepthField& scaled = same_size ? field : resized;

@@ -64,7 +64,7 @@ void AnimationFile::Fail(const std::exception& failure) const {
   throw AnimationError(Renamed(failure.what(), written_.string(), output_.string()));
 }
 
-void AnimationFile::Add(const RgbFrame& frame) {
+void AnimationFile::Write(const RgbFrame& frame, int) {
   try {
     sink_->Add(frame);
   } catch (const AnimationError& failure) {
@@ -72,7 +72,7 @@ void AnimationFile::Add(const RgbFrame& frame) {
   }
 }
 
-void AnimationFile::Finish() {
+void AnimationFile::Close(int) {
   try {
     sink_->Finish();
     sink_.reset();

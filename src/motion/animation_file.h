@@ -13,23 +13,22 @@
 
 namespace dotveil {
 
-class AnimationFile {
+class AnimationFile : public FrameSink {
  public:
   // Throws AnimationError("cannot write OUTPUT: reason") when the temporary cannot be made or
   // the sink cannot be started.
   AnimationFile(const std::filesystem::path& output, AnimationFormat format,
                 const FrameSinkOptions& options);
   // Unfinished, it removes its temporary.
-  ~AnimationFile();
+  ~AnimationFile() override;
   AnimationFile(const AnimationFile&) = delete;
   AnimationFile& operator=(const AnimationFile&) = delete;
 
-  // The sink's failures name the output, not the temporary.
-  void Add(const RgbFrame& frame);
-  // Finishes the sink and gives its file the output's name. Throws AnimationError.
-  void Finish();
-
  private:
+  // The sink's failures name the output, not the temporary. Closing finishes the sink and gives
+  // its file the output's name.
+  void Write(const RgbFrame& frame, int frame_number) override;
+  void Close(int frame_count) override;
   [[noreturn]] void Fail(const std::exception& failure) const;
 
   std::filesystem::path output_;

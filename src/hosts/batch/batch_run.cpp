@@ -12,8 +12,10 @@
 #include <new>
 #include <sstream>
 
+#include "animation/progress_bar.h"
 #include "classic/classic_picture.h"
 #include "classic/depth_check.h"
+#include "device/ordered_jobs.h"
 #include "files/input_error.h"
 #include "hosts/batch/batch_options.h"
 #include "hosts/batch/batch_plan.h"
@@ -21,7 +23,6 @@
 #include "hosts/batch/installed_samples.h"
 #include "hosts/batch/linked_output.h"
 #include "hosts/batch/open_files.h"
-#include "hosts/batch/ordered_jobs.h"
 #include "hosts/common/program_version.h"
 #include "hosts/common/terminal_text.h"
 #include "inputs/depth_field_input.h"
@@ -31,6 +32,9 @@
 #include "linked/hidden_text.h"
 #include "linked/linked_check.h"
 #include "linked/linked_render.h"
+#include "models/load_model.h"
+#include "motion/frame_sources.h"
+#include "motion/linked_animation.h"
 #include "palette/palette_file_input.h"
 #include "pictures/depth_field_png.h"
 #include "pictures/frame_png.h"
@@ -49,6 +53,8 @@ namespace fs = std::filesystem;
 constexpr const char* kProgramName = "dotveil-render";
 constexpr unsigned kThreadsPerTurn = 2;
 constexpr const char* kOutOfMemory = "out of memory";
+// A batch of this many inputs or more shows a progress bar on a terminal.
+constexpr std::size_t kProgressBarInputs = 10;
 
 // Names and texts in messages come from the command line and from files: printed escaped.
 void Report(std::ostream& err, const std::string& message) {
@@ -274,7 +280,7 @@ int RunRender(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
       return outcome;
     }
     std::ostringstream err_text, out_text;
-    if (count > 1)
+    if (count > 1 && !options.quiet)
       err_text << '[' << i + 1 << '/' << count << "] " << ForTerminal(input) << " -> "
                << ForTerminal(planned.output.string()) << '\n';
     try {
@@ -297,12 +303,16 @@ int RunRender(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
   };
   int failures = 0;
   int hidden_shapes = 0;
-  const auto take = [&](std::size_t, InputOutcome&& outcome) {
+  ProgressBar bar(stderr, static_cast<int>(count),
+                  !options.quiet && count >= kProgressBarInputs && WantsProgressBar(stderr));
+  const auto take = [&](std::size_t i, InputOutcome&& outcome) {
     if (outcome.not_started) {
       ++not_started;
       return;
     }
+    bar.Clear();
     err << outcome.err_text << std::flush;
+    bar.Update(static_cast<int>(i + 1));
     if (!results_lost) {
       results_failure = WriteResults(out, outcome.out_text);
       results_lost = !results_failure.empty();
@@ -345,6 +355,49 @@ DepthCheck CheckLinkedAgainst(const ColourGrid& stereogram, const PlannedInput& 
   const DepthField field =
       std::move(LoadScaledDepthFields(input.name, input.kind, sizes, options.model).front());
   return CheckLinkedStereogram(stereogram, field, options.geometry);
+}
+
+// The frames' depths: the maps, one depth video (an input that is no map), or a model turning.
+DepthFrameSource FramesOf(const BatchPlan& plan) {
+  const BatchOptions& options = plan.options;
+  const std::string& first = plan.inputs.front().name;
+  if (options.motion.kind == MotionKind::Turn)
+    return ModelTurnFrames(LoadModel(first), ModelView{}, options.motion.turn_deg,
+                           options.motion.frames, options.linked);
+  if (plan.inputs.size() == 1 && plan.inputs.front().kind == DepthInputKind::Unknown)
+    return VideoDepthFrames(first, options.linked);
+  return MapFrames(options.depth_inputs, options.linked);
+}
+
+// An animation, or stereo views, drawn into its one file.
+int RunMotion(const BatchPlan& plan, std::ostream& err) {
+  const BatchOptions& options = plan.options;
+  const MotionOptions& motion = options.motion;
+  try {
+    if (motion.kind == MotionKind::Stereo) {
+      WriteStereoViews(options.depth_inputs.front(), motion.picture, motion.stereo,
+                       options.geometry, options.geometry.cross_eyed(), motion.sink,
+                       plan.motion_output);
+      return kExitAllMade;
+    }
+    AnimationFormatFor(plan.motion_output);  // refused before anything is read
+    DepthFrameSource source = FramesOf(plan);
+    AnimationSettings settings{options.linked,    options.settings, motion.sink,
+                               motion.fresh_dots, !options.quiet,   source.frame_count};
+    settings.linked.size = source.size;
+    TextureFrames textures;
+    if (options.texture && IsAnimatedTexture(*options.texture))
+      textures = AnimatedTexture(*options.texture, source.size);
+    else if (options.texture)
+      settings.linked.texture = ReadTexture(*options.texture, source.size);
+    DrawLinkedAnimation(source.next, textures, settings, plan.motion_output);
+    return kExitAllMade;
+  } catch (const std::runtime_error& failure) {
+    Report(err, failure.what());
+  } catch (const std::bad_alloc&) {
+    Report(err, kOutOfMemory);
+  }
+  return kExitSomeFailed;
 }
 
 // A linked stereogram against the depth input it was drawn from.
@@ -463,7 +516,7 @@ int RunBatch(std::span<const std::string> arguments, std::ostream& out, std::ost
     case BatchAction::Render:
       break;
   }
-
+  if (plan.options.motion.kind != MotionKind::None) return RunMotion(plan, err);
   return RunRender(plan, out, err);
 }
 
