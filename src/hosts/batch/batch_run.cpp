@@ -32,9 +32,7 @@
 #include "linked/hidden_text.h"
 #include "linked/linked_check.h"
 #include "linked/linked_render.h"
-#include "models/load_model.h"
-#include "motion/frame_sources.h"
-#include "motion/linked_animation.h"
+#include "motion/animation_inputs.h"
 #include "palette/palette_file_input.h"
 #include "pictures/depth_field_png.h"
 #include "pictures/frame_png.h"
@@ -357,18 +355,6 @@ DepthCheck CheckLinkedAgainst(const ColourGrid& stereogram, const PlannedInput& 
   return CheckLinkedStereogram(stereogram, field, options.geometry);
 }
 
-// The frames' depths: the maps, one depth video (an input that is no map), or a model turning.
-DepthFrameSource FramesOf(const BatchPlan& plan) {
-  const BatchOptions& options = plan.options;
-  const std::string& first = plan.inputs.front().name;
-  if (options.motion.kind == MotionKind::Turn)
-    return ModelTurnFrames(LoadModel(first), ModelView{}, options.motion.turn_deg,
-                           options.motion.frames, options.linked);
-  if (plan.inputs.size() == 1 && plan.inputs.front().kind == DepthInputKind::Unknown)
-    return VideoDepthFrames(first, options.linked);
-  return MapFrames(options.depth_inputs, options.linked);
-}
-
 // An animation, or stereo views, drawn into its one file.
 int RunMotion(const BatchPlan& plan, std::ostream& err) {
   const BatchOptions& options = plan.options;
@@ -380,17 +366,12 @@ int RunMotion(const BatchPlan& plan, std::ostream& err) {
                        plan.motion_output);
       return kExitAllMade;
     }
-    AnimationFormatFor(plan.motion_output);  // refused before anything is read
-    DepthFrameSource source = FramesOf(plan);
-    AnimationSettings settings{options.linked,    options.settings, motion.sink,
-                               motion.fresh_dots, !options.quiet,   source.frame_count};
-    settings.linked.size = source.size;
-    TextureFrames textures;
-    if (options.texture && IsAnimatedTexture(*options.texture))
-      textures = AnimatedTexture(*options.texture, source.size);
-    else if (options.texture)
-      settings.linked.texture = ReadTexture(*options.texture, source.size);
-    DrawLinkedAnimation(source.next, textures, settings, plan.motion_output);
+    const bool turn = motion.kind == MotionKind::Turn;
+    DrawAnimationOf({options.depth_inputs, turn ? std::optional(motion.turn_deg) : std::nullopt,
+                     motion.frames, options.texture},
+                    {options.linked, options.settings, motion.sink, motion.fresh_dots,
+                     !options.quiet, 0},
+                    plan.motion_output);
     return kExitAllMade;
   } catch (const std::runtime_error& failure) {
     Report(err, failure.what());
