@@ -12,7 +12,7 @@ namespace {
 DepthFrameSource FramesOf(const AnimationInputs& inputs, const LinkedSettings& settings) {
   const std::string& first = inputs.names.front();
   if (inputs.turn_deg)
-    return ModelTurnFrames(LoadModel(first), ModelView{}, *inputs.turn_deg, inputs.frames,
+    return ModelTurnFrames(LoadModel(first), inputs.view, *inputs.turn_deg, inputs.frames,
                            settings);
   if (inputs.names.size() == 1 && KindOfDepthInput(first) == DepthInputKind::Unknown)
     return VideoDepthFrames(first, settings);

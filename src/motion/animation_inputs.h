@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "models/model_view.h"
 #include "motion/linked_animation.h"
 
 namespace dotveil {
@@ -16,6 +17,7 @@ struct AnimationInputs {
   std::vector<std::string> names;
   std::optional<double> turn_deg;  // the model's turn over `frames` frames
   int frames = 0;
+  ModelView view;  // the model's view at the turn's start
   std::optional<std::filesystem::path> texture;
 };
 

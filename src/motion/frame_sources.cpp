@@ -11,6 +11,7 @@
 #include "animation/video_reader.h"
 #include "files/input_error.h"
 #include "inputs/depth_field_input.h"
+#include "inputs/model_depth_input.h"
 #include "models/model_depth.h"
 #include "pictures/texture_input.h"
 
@@ -113,7 +114,7 @@ DepthFrameSource VideoDepthFrames(const fs::path& video, const LinkedSettings& s
 DepthFrameSource ModelTurnFrames(TriangleMesh mesh, ModelView view, double turn_deg, int frames,
                                  const LinkedSettings& settings) {
   const PictureSize size =
-      settings.size.value_or(PictureSize{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx});
+      settings.size.value_or(PictureSize{kDefaultModelWidthPx, kDefaultModelHeightPx});
   CheckLinkedPictureSize(size, settings);
   const PictureSize drawn = DrawnSize(size, settings);
   view.fit_sphere = true;

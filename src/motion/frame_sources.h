@@ -29,7 +29,7 @@ DepthFrameSource MapFrames(const std::vector<std::string>& maps, const LinkedSet
 DepthFrameSource VideoDepthFrames(const std::filesystem::path& video,
                                   const LinkedSettings& settings);
 // Frame k at view.yaw_deg + turn_deg x k / frames degrees, fitted once for the whole turn; the
-// size is the settings' or the default picture size.
+// size is the settings' or a model's default picture size.
 DepthFrameSource ModelTurnFrames(TriangleMesh mesh, ModelView view, double turn_deg, int frames,
                                  const LinkedSettings& settings);
 

@@ -386,7 +386,8 @@ void SetMotionOptions(const OptionValues& values, BatchOptions& options) {
     throw UsageError(which + " draws by --method sirds only");
   for (const auto& [given, name] : {std::pair{values.text.has_value(), "--text"},
                                     {values.verify, "--verify"},
-                                    {values.jobs.has_value(), "-j"}})
+                                    {values.jobs.has_value(), "-j"},
+                                    {values.save_depth.has_value(), "--save-depth"}})
     if (given) throw UsageError(std::string(name) + " does not apply to " + which);
   options.method = DrawingMethod::Sirds;
   if (values.fps) motion.sink.fps = CountOf("--fps", *values.fps, kMaxFps);
@@ -496,7 +497,9 @@ BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
   }
   if (!values.output) throw UsageError("no output given: -o OUT.png, or -o DIR/ for several");
   options.output = *values.output;
-  if (const DrawingMethod method = MethodOf(values); !values.text) options.method = method;
+  if (const DrawingMethod method = MethodOf(values);
+      !values.text && options.motion.kind == MotionKind::None)
+    options.method = method;
   if (values.texture && (values.pattern || values.palette))
     throw UsageError(
         "--texture gives the dots their colours: give no --pattern or --palette with it");

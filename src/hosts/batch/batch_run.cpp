@@ -368,7 +368,7 @@ int RunMotion(const BatchPlan& plan, std::ostream& err) {
     }
     const bool turn = motion.kind == MotionKind::Turn;
     DrawAnimationOf({options.depth_inputs, turn ? std::optional(motion.turn_deg) : std::nullopt,
-                     motion.frames, options.texture},
+                     motion.frames, options.model.view, options.texture},
                     {options.linked, options.settings, motion.sink, motion.fresh_dots,
                      !options.quiet, 0},
                     plan.motion_output);
