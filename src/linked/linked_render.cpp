@@ -48,13 +48,26 @@ Rgb8 Dithered(Rgb8 colour, std::uint64_t bits) {
           static_cast<std::uint8_t>(colour.blue ^ low_bit(2))};
 }
 
+// before: the frame before's colouring and pixels of this kind, or null.
 template <class Pixel, class Colours>
 std::vector<Pixel> DrawnPixels(const DepthField& field, const StereoGeometry& geometry,
-                               const Colours& fresh) {
+                               const Colours& fresh,
+                               const FrameBefore::Colouring<Pixel>* colouring = nullptr,
+                               std::vector<Pixel>* before = nullptr) {
   std::vector<Pixel> pixels(static_cast<std::size_t>(field.width_px()) *
                             static_cast<std::size_t>(field.height_px()));
-  DrawLinkedStereogram<Pixel>(field, geometry, fresh, pixels,
-                              ThreadsWorthFor(pixels.size()));
+  const unsigned threads = ThreadsWorthFor(pixels.size());
+  if (colouring && *colouring && before && before->size() == pixels.size()) {
+    const LinkColouring<Pixel> calm{[colouring, before, width = static_cast<std::size_t>(
+                                                            field.width_px())](
+                                        int y, std::span<const int> same, std::span<Pixel> row) {
+      (*colouring)(same, std::span<const Pixel>(*before).subspan(y * width, width), row);
+    }};
+    DrawLinkedStereogram<Pixel>(field, geometry, calm, pixels, threads);
+  } else {
+    DrawLinkedStereogram<Pixel>(field, geometry, fresh, pixels, threads);
+  }
+  if (before) *before = pixels;
   return pixels;
 }
 
@@ -186,7 +199,8 @@ void AddGuideColours(std::vector<Rgb6>& palette) {
 }
 
 LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& size,
-                                  const LinkedSettings& settings, const RenderSettings& pattern) {
+                                  const LinkedSettings& settings, const RenderSettings& pattern,
+                                  FrameBefore* before) {
   const StereoGeometry& geometry = settings.geometry;
   CheckLinkedPictureSize(size, settings);
   const int factor = settings.oversampling;
@@ -224,12 +238,16 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
                      : colour;
       }
     };
-    const std::vector<Rgb8> drawn = DrawnPixels<Rgb8>(scaled, drawn_geometry, colours);
+    const std::vector<Rgb8> drawn =
+        DrawnPixels<Rgb8>(scaled, drawn_geometry, colours, before ? &before->true_colours : nullptr,
+                          before ? &before->drawn_colours : nullptr);
     picture.true_colour = Averaged(drawn, size, factor, [](const Rgb8& colour) { return colour; });
   } else {
     picture.palette = LinkedPatternPalette(pattern, settings.seed);
     const FreshRow<std::uint8_t> fresh = FreshPatternRows(pattern, settings.seed, size, factor);
-    std::vector<std::uint8_t> drawn = DrawnPixels<std::uint8_t>(scaled, drawn_geometry, fresh);
+    std::vector<std::uint8_t> drawn = DrawnPixels<std::uint8_t>(
+        scaled, drawn_geometry, fresh, before ? &before->colour_numbers : nullptr,
+        before ? &before->drawn_numbers : nullptr);
     if (factor == 1) {
       picture.pixels = std::move(drawn);
     } else {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "classic/classic_picture.h"
@@ -51,10 +53,26 @@ struct LinkedPicture {
   std::optional<RgbPicture> true_colour;
 };
 
+// The frames of an animation drawn one after the other: the pixels of the frame before as drawn
+// (pattern colour numbers, or true colours with a texture; oversampled pixels one by one), and
+// how a row of the new frame is coloured from its links and the same row of the frame before.
+// Without a colouring, or before the first frame, every frame takes fresh colours.
+struct FrameBefore {
+  template <class Pixel>
+  using Colouring = std::function<void(std::span<const int> same, std::span<const Pixel> before,
+                                       std::span<Pixel> row)>;
+  Colouring<std::uint8_t> colour_numbers;
+  Colouring<Rgb8> true_colours;
+  std::vector<std::uint8_t> drawn_numbers;
+  std::vector<Rgb8> drawn_colours;
+};
+
 // The picture of a field at the given size; palette_of names the pattern's colours (ignored
-// with a texture). Throws InputError when the picture is too narrow for the geometry.
+// with a texture). With before, the frame's rows are coloured from the frame before, which then
+// becomes this one. Throws InputError when the picture is too narrow for the geometry.
 LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& size,
-                                  const LinkedSettings& settings, const RenderSettings& pattern);
+                                  const LinkedSettings& settings, const RenderSettings& pattern,
+                                  FrameBefore* before = nullptr);
 
 // Throws InputError when a picture of this size cannot be drawn with these settings: too narrow
 // for the geometry, or too large.

@@ -53,15 +53,28 @@ Point3 Turned(const ViewRotation& r, const MeshPoint& p) {
 // the distance from the eye, which looks along -z from eye_distance in front of centre.
 class Projection {
  public:
-  Projection(const std::optional<double>& fov_deg, const Box& turned) {
-    if (!fov_deg || turned.empty()) return;
+  // The eye placed where the sphere around the turned points' box fills the field of view.
+  Projection(const std::optional<double>& fov_deg, const Box& turned)
+      : Projection(fov_deg, CentreOf(turned), RadiusOf(turned)) {
+    if (turned.empty()) perspective_ = false;
+  }
+  Projection(const std::optional<double>& fov_deg, const Point3& centre, double radius) {
+    if (!fov_deg) return;
     perspective_ = true;
-    centre_ = {(turned.min.x + turned.max.x) / 2, (turned.min.y + turned.max.y) / 2,
-               (turned.min.z + turned.max.z) / 2};
-    const double radius =
-        std::hypot(turned.max.x - centre_.x, turned.max.y - centre_.y, turned.max.z - centre_.z);
+    centre_ = centre;
     const double half_angle = *fov_deg * std::numbers::pi / 360;
     eye_distance_ = radius > 0 ? radius / std::sin(half_angle) : 1;
+  }
+  static Point3 CentreOf(const Box& box) {
+    return {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2};
+  }
+  static double RadiusOf(const Box& box) {
+    return std::hypot(box.max.x - box.min.x, box.max.y - box.min.y, box.max.z - box.min.z) / 2;
+  }
+  // The radius of a sphere's outline on the projection plane.
+  double OutlineRadius(double radius) const {
+    if (!perspective_ || radius >= eye_distance_) return radius;
+    return radius * eye_distance_ / std::sqrt(eye_distance_ * eye_distance_ - radius * radius);
   }
   Point3 operator()(const Point3& p) const {
     if (!perspective_) return p;
@@ -115,25 +128,78 @@ double FittingScale(const Box& outline, int width_px, int height_px, double eye_
 
 }  // namespace
 
-DepthField RenderModelDepth(const TriangleMesh& mesh, const ModelView& view, int width_px,
-                            int height_px, double eye_separation_px, unsigned threads) {
+namespace {
+
+// The turn, the projection and the fit of a view, worked out once for a drawing.
+struct ViewLayout {
+  ViewRotation rotation;
+  Projection project;
+  ModelFit fit;
+};
+
+void CheckPicture(const ModelView& view, int width_px, int height_px, double eye_separation_px) {
   CheckModelView(view);
   if (width_px <= 0 || height_px <= 0)
     throw std::invalid_argument("the picture must have a width and a height");
   if (!(eye_separation_px >= 0) || !(width_px - eye_separation_px / 2 > 0))
     throw std::invalid_argument("the eye separation leaves no width to fit the model into");
+}
+
+ViewLayout LayoutOf(const TriangleMesh& mesh, const ModelView& view, int width_px, int height_px,
+                    double eye_separation_px, unsigned threads) {
+  const ViewRotation rotation = ViewRotationOf(view, mesh.up);
+  const auto turn = [&](const MeshPoint& p) { return Turned(rotation, p); };
+  if (!view.fit_sphere) {
+    const Projection project(view.fov_deg, BoxOf(mesh, threads, turn));
+    const Box outline = BoxOf(mesh, threads, [&](const MeshPoint& p) { return project(turn(p)); });
+    return {rotation,
+            project,
+            {FittingScale(outline, width_px, height_px, eye_separation_px),
+             (outline.min.x + outline.max.x) / 2, (outline.min.y + outline.max.y) / 2, std::nullopt,
+             std::nullopt}};
+  }
+  // The sphere around the model's own box, turned with it: its outline and its depths are the
+  // same whatever the turn.
+  const Box own = BoxOf(mesh, threads, [](const MeshPoint& p) { return Point3{p.x, p.y, p.z}; });
+  const Point3 middle = Projection::CentreOf(own);
+  const double radius = Projection::RadiusOf(own);
+  const Point3 centre =
+      Turned(rotation, MeshPoint{static_cast<float>(middle.x), static_cast<float>(middle.y),
+                                 static_cast<float>(middle.z)});
+  const Projection project(view.fov_deg, centre, radius);
+  const Point3 seen = project(centre);
+  const double outline_radius = project.OutlineRadius(radius);
+  Box outline;
+  outline.Add(Point3{seen.x - outline_radius, seen.y - outline_radius, 0});
+  outline.Add(Point3{seen.x + outline_radius, seen.y + outline_radius, 0});
+  const double nearest = project.ZOf(project({centre.x, centre.y, centre.z + radius}).z);
+  const double farthest = project.ZOf(project({centre.x, centre.y, centre.z - radius}).z);
+  return {rotation,
+          project,
+          {FittingScale(outline, width_px, height_px, eye_separation_px), seen.x, seen.y, nearest,
+           farthest}};
+}
+
+}  // namespace
+
+ModelFit FitOfModel(const TriangleMesh& mesh, const ModelView& view, int width_px, int height_px,
+                    double eye_separation_px, unsigned threads) {
+  CheckPicture(view, width_px, height_px, eye_separation_px);
+  return LayoutOf(mesh, view, width_px, height_px, eye_separation_px, threads).fit;
+}
+
+DepthField RenderModelDepth(const TriangleMesh& mesh, const ModelView& view, int width_px,
+                            int height_px, double eye_separation_px, unsigned threads) {
+  CheckPicture(view, width_px, height_px, eye_separation_px);
   DepthField field(width_px, height_px);
   if (mesh.triangles.empty()) return field;
 
-  const ViewRotation rotation = ViewRotationOf(view, mesh.up);
-  const auto turn = [&](const MeshPoint& p) { return Turned(rotation, p); };
-  const Projection project(view.fov_deg, BoxOf(mesh, threads, turn));
-  const auto projected = [&](const MeshPoint& p) { return project(turn(p)); };
-  const Box outline = BoxOf(mesh, threads, projected);
-  const double scale = FittingScale(outline, width_px, height_px, eye_separation_px);
-  const double centre_x = (outline.min.x + outline.max.x) / 2;
-  const double centre_y = (outline.min.y + outline.max.y) / 2;
-
+  const ViewLayout layout = LayoutOf(mesh, view, width_px, height_px, eye_separation_px, threads);
+  const Projection& project = layout.project;
+  const auto projected = [&](const MeshPoint& p) { return project(Turned(layout.rotation, p)); };
+  const double scale = layout.fit.scale;
+  const double centre_x = layout.fit.centre_x;
+  const double centre_y = layout.fit.centre_y;
   std::vector<ScreenTriangle> screen(mesh.triangles.size());
   ForEachRowBand(
       static_cast<int>((screen.size() + kTrianglesPerChunk - 1) / kTrianglesPerChunk),
@@ -158,6 +224,8 @@ DepthField RenderModelDepth(const TriangleMesh& mesh, const ModelView& view, int
       nearest_z = std::max(nearest_z, z);
       farthest_z = std::min(farthest_z, z);
     }
+  nearest_z = layout.fit.nearest_z.value_or(nearest_z);
+  farthest_z = layout.fit.farthest_z.value_or(farthest_z);
   const double span = nearest_z - farthest_z;
   for (int y = 0; y < height_px; ++y) {
     const std::span<double> row = field.row(y);

@@ -25,6 +25,10 @@ struct ModelView {
   // The share of the depth range the model spans (0 < relief <= 1): its nearest visible point
   // at depth 1, its farthest at 1 - 0.9 relief.
   double relief = 1;
+  // Fitted to the model's bounding sphere instead of its outline and depths in this view: the
+  // scale, the centre and the depth range are then the same at every turn, so that the frames of
+  // a model turning neither pump nor jump.
+  bool fit_sphere = false;
 };
 
 // Throws std::invalid_argument naming the value when the view has one out of its range: a turn

@@ -70,6 +70,19 @@ void DrawRowsWith(int width_px, const DepthRow& depth, const StereoGeometry& geo
   DrawRowsOutward(width_px, depth, geometry, colours, out, first, end);
 }
 
+template <class Pixel>
+void DrawRowsWith(int width_px, const DepthRow& depth, const StereoGeometry& geometry,
+                  const LinkColouring<Pixel>& colouring, std::span<Pixel> out, int first, int end) {
+  const auto width = static_cast<std::size_t>(width_px);
+  RowLinker linker(width_px, geometry);
+  std::vector<double> depth_row(width);
+  for (int y = first; y < end; ++y) {
+    depth(y, depth_row);
+    colouring.colour(y, linker.Link(depth_row, y),
+                     out.subspan(static_cast<std::size_t>(y) * width, width));
+  }
+}
+
 template <class Pixel, class Colours>
 void DrawBands(int width_px, int height_px, const DepthRow& depth, const StereoGeometry& geometry,
                const Colours& colours, std::span<Pixel> out, unsigned threads,
@@ -126,6 +139,14 @@ void DrawLinkedStereogram(const DepthField& depth, const StereoGeometry& geometr
                    threads, nullptr);
 }
 
+template <class Pixel>
+void DrawLinkedStereogram(const DepthField& depth, const StereoGeometry& geometry,
+                          const LinkColouring<Pixel>& colouring, std::span<Pixel> out,
+                          unsigned threads) {
+  DrawBands<Pixel>(depth.width_px(), depth.height_px(), RowsOf(depth), geometry, colouring, out,
+                   threads, nullptr);
+}
+
 template void DrawLinkedStereogram<std::uint8_t>(const DepthField&, const StereoGeometry&,
                                                  const FreshRow<std::uint8_t>&,
                                                  std::span<std::uint8_t>, unsigned);
@@ -144,5 +165,10 @@ template void DrawLinkedStereogram<Rgb8>(const DepthField&, const StereoGeometry
 template void DrawLinkedStereogram<std::uint8_t>(int, int, const DepthRow&, const StereoGeometry&,
                                                  const OutwardColours<std::uint8_t>&,
                                                  std::span<std::uint8_t>, unsigned, ReadyRows*);
+template void DrawLinkedStereogram<std::uint8_t>(const DepthField&, const StereoGeometry&,
+                                                 const LinkColouring<std::uint8_t>&,
+                                                 std::span<std::uint8_t>, unsigned);
+template void DrawLinkedStereogram<Rgb8>(const DepthField&, const StereoGeometry&,
+                                         const LinkColouring<Rgb8>&, std::span<Rgb8>, unsigned);
 
 }  // namespace dotveil

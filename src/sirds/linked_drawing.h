@@ -49,6 +49,14 @@ struct OutwardColours {
   bool tileable = false;
 };
 
+// Colours picture row y from its links (same: each pixel's partner to its right, or itself)
+// instead of from fresh colours: for a colouring that looks beyond the row, such as an
+// animation's frame before. Called from several threads at once, for different rows.
+template <class Pixel>
+struct LinkColouring {
+  std::function<void(int y, std::span<const int> same, std::span<Pixel> row)> colour;
+};
+
 // Fills a row (of the picture's width) with the depths of picture row y, 0 far to 1 near. Called
 // from several threads at once, for different rows.
 using DepthRow = std::function<void(int y, std::span<double> row)>;
@@ -81,6 +89,12 @@ void DrawLinkedStereogram(int width_px, int height_px, const DepthRow& depth,
                           const StereoGeometry& geometry, const OutwardColours<Pixel>& colours,
                           std::span<Pixel> out, unsigned threads, ReadyRows* depths_ready);
 
+// The same, each row coloured from its links by colouring.
+template <class Pixel>
+void DrawLinkedStereogram(const DepthField& depth, const StereoGeometry& geometry,
+                          const LinkColouring<Pixel>& colouring, std::span<Pixel> out,
+                          unsigned threads);
+
 extern template void DrawLinkedStereogram<std::uint8_t>(const DepthField&, const StereoGeometry&,
                                                         const FreshRow<std::uint8_t>&,
                                                         std::span<std::uint8_t>, unsigned);
@@ -102,5 +116,11 @@ extern template void DrawLinkedStereogram<std::uint8_t>(int, int, const DepthRow
                                                         const OutwardColours<std::uint8_t>&,
                                                         std::span<std::uint8_t>, unsigned,
                                                         ReadyRows*);
+extern template void DrawLinkedStereogram<std::uint8_t>(const DepthField&, const StereoGeometry&,
+                                                        const LinkColouring<std::uint8_t>&,
+                                                        std::span<std::uint8_t>, unsigned);
+extern template void DrawLinkedStereogram<Rgb8>(const DepthField&, const StereoGeometry&,
+                                                const LinkColouring<Rgb8>&, std::span<Rgb8>,
+                                                unsigned);
 
 }  // namespace dotveil

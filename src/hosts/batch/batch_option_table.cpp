@@ -51,6 +51,15 @@ std::vector<BatchOption> MakeTable() {
     {"--model-relief", "F", "a fraction above 0 and at most 1", "1", "the model spans depths 1 - 0.9 F to 1"},
     {"--save-depth", "FILE.png", "a PNG file or a folder", "", "also write the depth field drawn, before --cross-eyed, as a 16-bit grey PNG of the picture's size; with several inputs a folder DIR/: DIR/NAME-depth.png"},
     {"--reveal", "STEREOGRAM.png", "a stereogram PNG", "", "decode a linked stereogram (below) into a grey depth picture of its size, written to -o, or to OUT/STEM.png for a folder"},
+    {"--animate", "", "", "", "draw the depth inputs in order, or one depth video, as the frames of one animation -o OUT.webp, .gif, .webm, .mp4 or .mkv, by the linked drawing; a texture may be numbered pictures or a video"},
+    {"--fps", "N", "a whole number from 1 to " + std::to_string(kMaxFps), "12", "an animation's frames a second"},
+    {"--fresh-dots", "", "", "", "draw each frame of an animation with dots of its own, instead of keeping every dot the new depth allows"},
+    {"--share", "", "", "", "write a video as yuv420p for players and sites, instead of lossless frames that can be checked"},
+    {"--turn", "DEG", "degrees, a number", "", "turn the one model input DEG degrees about its vertical axis over --frames N frames, as an animation"},
+    {"--frames", "N", "a whole number from 1 to " + std::to_string(kMaxFrames), "", "the frames of --turn"},
+    {"--stereo", "KIND", "side-by-side, anaglyph or wiggle", "", "the stereo views of --picture over the one depth map: side-by-side or anaglyph (a PNG), or wiggle (a .webp or .gif)"},
+    {"--picture", "PHOTO.png", "a PNG picture", "", "the picture that --stereo shows"},
+    {"--quiet", "", "", "", "no progress bar and no [n/N] lines"},
     {"-h, --help", "", "", "", "print this text and exit"},
     {"--version", "", "", "", "print the version and exit"},
   };
@@ -79,36 +88,6 @@ const BatchOption* FindBatchOption(std::string_view name) {
   const auto row = std::find_if(table.begin(), table.end(),
                                 [name](const BatchOption& option) { return option.IsNamed(name); });
   return row == table.end() ? nullptr : &*row;
-}
-
-std::string ShortNumber(double value) {
-  std::string text = std::to_string(value);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') text.pop_back();
-  return text;
-}
-
-std::string WrappedHelp(const std::string& first, const std::string& text, std::size_t indent) {
-  std::string wrapped = first;
-  std::size_t line_start = 0;
-  bool line_empty = true;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find(' ', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view word = std::string_view(text).substr(start, end - start);
-    const std::size_t column = wrapped.size() - line_start;
-    if (!line_empty && column + 1 + word.size() > kHelpColumns) {
-      wrapped += '\n';
-      line_start = wrapped.size();
-      wrapped.append(indent, ' ');
-      line_empty = true;
-    }
-    if (!line_empty) wrapped += ' ';
-    wrapped += word;
-    line_empty = false;
-    start = end + 1;
-  }
-  return wrapped + '\n';
 }
 
 std::string BatchOptionList() {

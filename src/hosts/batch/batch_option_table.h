@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "hosts/common/help_text.h"
+
 namespace dotveil {
 
 // Inputs drawn at once: each holds a screen and its picture, about a megabyte.
@@ -32,14 +34,5 @@ const BatchOption* FindBatchOption(std::string_view name);
 
 // The lines of --help's option list, one row after the other.
 std::string BatchOptionList();
-
-// A number as the help writes it: no trailing zeros, no point without a fraction.
-std::string ShortNumber(double value);
-
-// Text wrapped into lines of at most kHelpColumns, the first starting after `first`, the others
-// after `indent` spaces; a word longer than a line stands on its own.
-std::string WrappedHelp(const std::string& first, const std::string& text, std::size_t indent);
-
-inline constexpr std::size_t kHelpColumns = 88;
 
 }  // namespace dotveil

@@ -40,6 +40,8 @@ struct OptionValues {
   std::optional<std::string> jobs;
   std::optional<std::string> save_depth;
   ModelViewWords model;
+  std::optional<std::string> fps, turn, frames, stereo, picture;
+  bool animate = false, fresh_dots = false, share = false, quiet = false;
   bool verify = false;
   bool cross_eyed = false;
   bool guides = false;
@@ -51,6 +53,10 @@ bool* FlagSlot(OptionValues& values, std::string_view name) {
   if (name == "--verify") return &values.verify;
   if (name == "--cross-eyed") return &values.cross_eyed;
   if (name == "--guides") return &values.guides;
+  if (name == "--animate") return &values.animate;
+  if (name == "--fresh-dots") return &values.fresh_dots;
+  if (name == "--share") return &values.share;
+  if (name == "--quiet") return &values.quiet;
   return nullptr;
 }
 
@@ -77,6 +83,11 @@ std::optional<std::string>* ValueSlot(OptionValues& values, std::string_view nam
   if (name == "--view") return &values.model.view;
   if (name == "--fov") return &values.model.fov;
   if (name == "--model-relief") return &values.model.relief;
+  if (name == "--fps") return &values.fps;
+  if (name == "--turn") return &values.turn;
+  if (name == "--frames") return &values.frames;
+  if (name == "--stereo") return &values.stereo;
+  if (name == "--picture") return &values.picture;
   return nullptr;
 }
 
@@ -157,6 +168,9 @@ bool HasRenderOptions(const OptionValues& values) {
          values.cross_eyed || values.size || values.seed || values.texture || values.text ||
          values.oversample || values.guides || values.jobs || values.save_depth ||
          values.model.Any();
+         values.oversample || values.guides || values.jobs || values.animate || values.fps ||
+         values.fresh_dots || values.share || values.turn || values.frames || values.stereo ||
+         values.picture || values.quiet;
 }
 
 DrawingMethod DrawingMethodOf(const std::string& name) {
@@ -178,6 +192,8 @@ constexpr NumberRange kDpiRange{0.0, kMaxDpi, false,
 constexpr NumberRange kEyeSeparationRange{0.0, kMaxEyeSeparationInches, false,
                                           "an eye separation in inches above 0 and at most 100"};
 constexpr NumberRange kDepthOfFieldRange{0.0, 1.0, true, "a fraction above 0 and below 1"};
+constexpr NumberRange kTurnRange{-36000.0, 36000.0, true,
+                                 "a number of degrees between -36000 and 36000"};
 
 // A finite decimal number and nothing else, within the range.
 double NumberOf(const std::string& name, const std::string& text, const NumberRange& range) {
@@ -351,6 +367,55 @@ void RefuseDrawingOptions(const OptionValues& values,
     if (given) throw UsageError(std::string(name) + reason);
 }
 
+// --animate, --turn and --stereo: the linked drawing of every input into one file.
+void SetMotionOptions(const OptionValues& values, BatchOptions& options) {
+  MotionOptions& motion = options.motion;
+  const std::pair<bool, const char*> motion_only[] = {{values.fps.has_value(), "--fps"},
+                                                      {values.fresh_dots, "--fresh-dots"},
+                                                      {values.share, "--share"},
+                                                      {values.frames.has_value(), "--frames"},
+                                                      {values.picture.has_value(), "--picture"}};
+  const int kinds = int{values.animate} + int{values.turn.has_value()} + values.stereo.has_value();
+  if (kinds > 1) throw UsageError("give one of --animate, --turn and --stereo");
+  for (const auto& [given, name] : motion_only)
+    if (given && kinds == 0)
+      throw UsageError(std::string(name) + " applies to --animate, --turn and --stereo only");
+  if (kinds == 0) return;
+  const std::string which = values.animate ? "--animate" : values.turn ? "--turn" : "--stereo";
+  if (values.method && DrawingMethodOf(*values.method) != DrawingMethod::Sirds)
+    throw UsageError(which + " draws by --method sirds only");
+  for (const auto& [given, name] : {std::pair{values.text.has_value(), "--text"},
+                                    {values.verify, "--verify"},
+                                    {values.jobs.has_value(), "-j"},
+                                    {values.save_depth.has_value(), "--save-depth"}})
+    if (given) throw UsageError(std::string(name) + " does not apply to " + which);
+  options.method = DrawingMethod::Sirds;
+  if (values.fps) motion.sink.fps = CountOf("--fps", *values.fps, kMaxFps);
+  motion.sink.share = values.share;
+  motion.fresh_dots = values.fresh_dots;
+  motion.kind = values.animate ? MotionKind::Animate
+                : values.turn  ? MotionKind::Turn
+                               : MotionKind::Stereo;
+  if (values.turn) motion.turn_deg = NumberOf("--turn", *values.turn, kTurnRange);
+  if (values.turn && !values.frames) throw UsageError("--turn needs --frames N");
+  if (values.frames && !values.turn) throw UsageError("--frames applies to --turn only");
+  if (values.frames) motion.frames = CountOf("--frames", *values.frames, kMaxFrames);
+  if (values.stereo) {
+    const std::string& kind = *values.stereo;
+    motion.stereo = kind == "anaglyph" ? StereoOutput::kAnaglyph
+                    : kind == "wiggle" ? StereoOutput::kWiggle
+                                       : StereoOutput::kSideBySide;
+    if (kind != "side-by-side" && kind != "anaglyph" && kind != "wiggle")
+      throw UsageError("unknown --stereo \"" + kind + "\": give side-by-side, anaglyph or wiggle");
+    if (!values.picture) throw UsageError("--stereo needs --picture PHOTO.png");
+    motion.picture = *values.picture;
+    RefuseDrawingOptions(values, {{values.guides, "--guides"}, {values.fresh_dots, "--fresh-dots"}},
+                         " does not apply to --stereo, which takes -o, --picture and the geometry");
+  }
+  if (!values.animate && values.inputs.size() != 1)
+    throw UsageError(which + " takes one input, not " + std::to_string(values.inputs.size()));
+}
+
 // --check of a linked stereogram takes the geometry it was drawn with; of a classic one, nothing.
 void SetCheckOptions(const OptionValues& values, BatchOptions& options) {
   options.method = MethodOf(values);
@@ -415,6 +480,8 @@ BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
     return options;
   }
 
+  SetMotionOptions(values, options);
+  options.quiet = values.quiet;
   if (values.text) {
     if (!values.inputs.empty())
       throw UsageError("--text draws its own depth: give no depth input with it");
@@ -430,7 +497,9 @@ BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
   }
   if (!values.output) throw UsageError("no output given: -o OUT.png, or -o DIR/ for several");
   options.output = *values.output;
-  if (const DrawingMethod method = MethodOf(values); !values.text) options.method = method;
+  if (const DrawingMethod method = MethodOf(values);
+      !values.text && options.motion.kind == MotionKind::None)
+    options.method = method;
   if (values.texture && (values.pattern || values.palette))
     throw UsageError(
         "--texture gives the dots their colours: give no --pattern or --palette with it");

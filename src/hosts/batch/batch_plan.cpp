@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "hosts/batch/file_identity.h"
+#include "files/file_identity.h"
 #include "inputs/map_drawn_while_read.h"
 
 namespace dotveil {
@@ -119,6 +119,23 @@ void SetDepthOutputs(const BatchOptions& options, std::vector<PlannedInput>& inp
   }
 }
 
+// The one file of an animation or stereo views, which must not replace a file the run reads.
+fs::path MotionOutputOf(const BatchOptions& options) {
+  if (NamesFolder(options.output))
+    throw UsageError("an animation or stereo views make one file: give -o OUT, not the folder " +
+                     options.output);
+  std::vector<std::string> read = options.depth_inputs;
+  read.push_back(options.motion.picture);
+  if (options.texture) read.push_back(options.texture->string());
+  if (options.settings.palette_file) read.push_back(options.settings.palette_file->string());
+  FileIdentities sources;
+  for (std::size_t i = 0; i < read.size(); ++i)
+    if (!read[i].empty()) sources.Add(read[i], i);
+  if (const std::optional<std::size_t> source = sources.Find(options.output))
+    throw UsageError("the output " + options.output + " would replace " + read[*source]);
+  return options.output;
+}
+
 DrawingWay WayOf(const BatchOptions& options, DepthInputKind kind) {
   if (options.method == DrawingMethod::Classic) return DrawingWay::Classic;
   // The texture is read once the plan is made: its name tells that there is one.
@@ -135,6 +152,13 @@ BatchPlan PlanBatch(BatchOptions options) {
   plan.makes_folder = NamesFolder(options.output);
   switch (options.action) {
     case BatchAction::Render:
+      if (options.motion.kind != MotionKind::None) {
+        plan.motion_output = MotionOutputOf(options);
+        plan.makes_folder = false;
+        for (const std::string& input : options.depth_inputs)
+          plan.inputs.push_back({input, KindOfDepthInput(input), DrawingWay::Linked, {}, {}});
+        break;
+      }
       if (options.hidden_text) {
         plan.inputs.push_back({"--text",
                                DepthInputKind::Unknown,

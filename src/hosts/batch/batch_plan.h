@@ -35,6 +35,7 @@ struct BatchPlan {
   std::filesystem::path reveal_output;  // Reveal: the depth picture written
   bool makes_folder = false;        // -o names a folder, made before the first picture is written
   bool makes_depth_folder = false;  // so does --save-depth
+  std::filesystem::path motion_output;  // an animation or stereo views: the one file written
 };
 
 // Throws UsageError for outputs that would clash or replace an input.

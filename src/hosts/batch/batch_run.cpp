@@ -12,8 +12,10 @@
 #include <new>
 #include <sstream>
 
+#include "animation/progress_bar.h"
 #include "classic/classic_picture.h"
 #include "classic/depth_check.h"
+#include "device/ordered_jobs.h"
 #include "files/input_error.h"
 #include "hosts/batch/batch_options.h"
 #include "hosts/batch/batch_plan.h"
@@ -21,7 +23,6 @@
 #include "hosts/batch/installed_samples.h"
 #include "hosts/batch/linked_output.h"
 #include "hosts/batch/open_files.h"
-#include "hosts/batch/ordered_jobs.h"
 #include "hosts/common/program_version.h"
 #include "hosts/common/terminal_text.h"
 #include "inputs/depth_field_input.h"
@@ -31,6 +32,7 @@
 #include "linked/hidden_text.h"
 #include "linked/linked_check.h"
 #include "linked/linked_render.h"
+#include "motion/animation_inputs.h"
 #include "palette/palette_file_input.h"
 #include "pictures/depth_field_png.h"
 #include "pictures/frame_png.h"
@@ -49,6 +51,8 @@ namespace fs = std::filesystem;
 constexpr const char* kProgramName = "dotveil-render";
 constexpr unsigned kThreadsPerTurn = 2;
 constexpr const char* kOutOfMemory = "out of memory";
+// A batch of this many inputs or more shows a progress bar on a terminal.
+constexpr std::size_t kProgressBarInputs = 10;
 
 // Names and texts in messages come from the command line and from files: printed escaped.
 void Report(std::ostream& err, const std::string& message) {
@@ -274,7 +278,7 @@ int RunRender(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
       return outcome;
     }
     std::ostringstream err_text, out_text;
-    if (count > 1)
+    if (count > 1 && !options.quiet)
       err_text << '[' << i + 1 << '/' << count << "] " << ForTerminal(input) << " -> "
                << ForTerminal(planned.output.string()) << '\n';
     try {
@@ -297,12 +301,16 @@ int RunRender(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
   };
   int failures = 0;
   int hidden_shapes = 0;
-  const auto take = [&](std::size_t, InputOutcome&& outcome) {
+  ProgressBar bar(stderr, static_cast<int>(count),
+                  !options.quiet && count >= kProgressBarInputs && WantsProgressBar(stderr));
+  const auto take = [&](std::size_t i, InputOutcome&& outcome) {
     if (outcome.not_started) {
       ++not_started;
       return;
     }
+    bar.Clear();
     err << outcome.err_text << std::flush;
+    bar.Update(static_cast<int>(i + 1));
     if (!results_lost) {
       results_failure = WriteResults(out, outcome.out_text);
       results_lost = !results_failure.empty();
@@ -349,6 +357,32 @@ DepthField FieldFor(const ColourGrid& stereogram, const PlannedInput& input,
 DepthCheck CheckLinkedAgainst(const ColourGrid& stereogram, const PlannedInput& input,
                               const BatchOptions& options) {
   return CheckLinkedStereogram(stereogram, FieldFor(stereogram, input, options), options.geometry);
+}
+
+// An animation, or stereo views, drawn into its one file.
+int RunMotion(const BatchPlan& plan, std::ostream& err) {
+  const BatchOptions& options = plan.options;
+  const MotionOptions& motion = options.motion;
+  try {
+    if (motion.kind == MotionKind::Stereo) {
+      WriteStereoViews(options.depth_inputs.front(), motion.picture, motion.stereo,
+                       options.geometry, options.geometry.cross_eyed(), motion.sink,
+                       plan.motion_output);
+      return kExitAllMade;
+    }
+    const bool turn = motion.kind == MotionKind::Turn;
+    DrawAnimationOf({options.depth_inputs, turn ? std::optional(motion.turn_deg) : std::nullopt,
+                     motion.frames, options.model.view, options.texture},
+                    {options.linked, options.settings, motion.sink, motion.fresh_dots,
+                     !options.quiet, 0},
+                    plan.motion_output);
+    return kExitAllMade;
+  } catch (const std::runtime_error& failure) {
+    Report(err, failure.what());
+  } catch (const std::bad_alloc&) {
+    Report(err, kOutOfMemory);
+  }
+  return kExitSomeFailed;
 }
 
 // A linked stereogram against the depth input it was drawn from.
@@ -468,7 +502,7 @@ int RunBatch(std::span<const std::string> arguments, std::ostream& out, std::ost
     case BatchAction::Render:
       break;
   }
-
+  if (plan.options.motion.kind != MotionKind::None) return RunMotion(plan, err);
   return RunRender(plan, out, err);
 }
 

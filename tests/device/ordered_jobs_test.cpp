@@ -1,6 +1,6 @@
 // Work spread over threads, results taken in order: every result once, in the order of its
 // index, on the calling thread; a failure thrown where its result would have been taken.
-#include "hosts/batch/ordered_jobs.h"
+#include "device/ordered_jobs.h"
 
 #include <gtest/gtest.h>
 
