@@ -63,7 +63,7 @@ class DrawingWhileRead {
     return StartFramePng(
         Frame{size_.width_px, size_.height_px + band_rows_,
               std::span<const std::uint8_t>(picture_.get(), band_pixels_ + Pixels()), palette_},
-        output);
+        output, settings_.dpi);
   }
 
  private:

@@ -27,6 +27,7 @@ inline constexpr int kMaxPictureSidePx = 16384;
 
 struct LinkedSettings {
   StereoGeometry geometry;
+  double dpi = kDefaultDpi;         // the geometry's, kept in the picture's file
   std::optional<PictureSize> size;  // none: the input's own size
   std::uint64_t seed = 0;           // of the pattern and the random palette
   std::optional<RgbPicture> texture;

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "files/replace_file.h"
+#include "pictures/png_resolution.h"
 
 namespace dotveil {
 
@@ -61,6 +62,7 @@ struct PngImage {
   // When given, the rows as the file stores them, already compressed; pixels is then unused.
   const std::uint8_t* compressed = nullptr;
   std::size_t compressed_bytes = 0;
+  std::uint32_t pixels_per_metre = 0;  // 0: no resolution chunk
 };
 
 struct FreeCompressor {
@@ -126,6 +128,8 @@ bool WritePngStream(std::FILE* file, const PngImage& image, PngErrorState& state
                image.palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (image.palette) png_set_PLTE(png, info, image.palette, image.palette_entries);
+  if (image.pixels_per_metre)
+    png_set_pHYs(png, info, image.pixels_per_metre, image.pixels_per_metre, PNG_RESOLUTION_METER);
   png_write_info(png, info);
   if (image.compressed) {
     // libpng frames the data chunks and the end; the rows inside are compressed already.
@@ -168,11 +172,13 @@ void CheckFrame(const Frame& frame) {
 
 }  // namespace
 
-void WriteFramePng(const Frame& frame, const std::filesystem::path& path) {
-  StartFramePng(frame, path).Complete();
+void WriteFramePng(const Frame& frame, const std::filesystem::path& path,
+                   std::optional<double> dpi) {
+  StartFramePng(frame, path, dpi).Complete();
 }
 
-PendingReplacement StartFramePng(const Frame& frame, const std::filesystem::path& path) {
+PendingReplacement StartFramePng(const Frame& frame, const std::filesystem::path& path,
+                                 std::optional<double> dpi) {
   CheckFrame(frame);
   std::array<png_color, kMaxPaletteEntries> palette{};
   for (std::size_t i = 0; i < frame.palette.size(); ++i)
@@ -182,7 +188,8 @@ PendingReplacement StartFramePng(const Frame& frame, const std::filesystem::path
   const CompressedRows compressed =
       CompressRows(frame.pixels.data(), frame.width_px, frame.height_px);
   return StartPng({frame.width_px, frame.height_px, frame.pixels.data(), palette.data(),
-                   static_cast<int>(frame.palette.size()), compressed.data.get(), compressed.bytes},
+                   static_cast<int>(frame.palette.size()), compressed.data.get(), compressed.bytes,
+                   dpi ? PixelsPerMetre(*dpi) : 0},
                   path);
 }
 

@@ -3,17 +3,24 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "sirds/rgb_picture.h"
 
 namespace dotveil {
 
-// rgb holds width_px x height_px pixels of red, green and blue bytes, row by row. Throws
-// std::runtime_error on failure.
+// The PNG file's bytes: rgb holds width_px x height_px pixels of red, green and blue bytes, row
+// by row, and the resolution chunk says dpi when given. Throws std::runtime_error on failure.
+std::vector<std::uint8_t> EncodeRgbPng(int width_px, int height_px,
+                                       std::span<const std::uint8_t> rgb,
+                                       std::optional<double> dpi = std::nullopt);
+// The same written to path. Throws std::runtime_error on failure.
 void WriteRgbPng(int width_px, int height_px, std::span<const std::uint8_t> rgb,
-                 const std::filesystem::path& path);
+                 const std::filesystem::path& path, std::optional<double> dpi = std::nullopt);
 // The same for a picture held as pixels.
-void WriteRgbPng(const RgbPicture& picture, const std::filesystem::path& path);
+void WriteRgbPng(const RgbPicture& picture, const std::filesystem::path& path,
+                 std::optional<double> dpi = std::nullopt);
 
 }  // namespace dotveil

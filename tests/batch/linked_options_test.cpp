@@ -74,7 +74,18 @@ struct SizeCase {
   std::vector<std::string> arguments;  // "@" stands for the folder
   int width_px;
   int height_px;
+  double dpi = 100.0;  // stored in the picture's resolution chunk
 };
+
+// The pixels per metre of the PNG's resolution chunk, read from its bytes; 0 when it has none.
+std::uint32_t StoredPixelsPerMetre(const std::vector<std::uint8_t>& file) {
+  const std::string type = "pHYs";
+  const auto chunk = std::search(file.begin(), file.end(), type.begin(), type.end());
+  if (file.end() - chunk < 4 + 9) return 0;
+  std::uint32_t value = 0;
+  for (int i = 0; i < 4; ++i) value = value << 8 | chunk[4 + i];
+  return value;
+}
 
 class LinkedSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
@@ -94,6 +105,8 @@ TEST_P(LinkedSizeTest, PictureHasTheStatedSize) {
   const PngPicture picture = ReadPngPicture(folder / "out.png");
   EXPECT_EQ(picture.width_px, GetParam().width_px);
   EXPECT_EQ(picture.height_px, GetParam().height_px);
+  EXPECT_EQ(StoredPixelsPerMetre(folder.Read("out.png")),
+            static_cast<std::uint32_t>(std::lround(GetParam().dpi / 0.0254)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,10 +118,19 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"pcx", {"@DOME.PCX", "--method", "sirds"}, 640, 480},
         SizeCase{"text", {"--text", "Hi"}, 640, 480},
         SizeCase{"size_given", {"@map.png", "--method", "sirds", "--size", "1000x250"}, 1000, 250},
+        // A size given is the whole picture, the guides' band within it; a map's own size has the
+        // band added above.
         SizeCase{"size_and_guides",
                  {"@DOME.PCX", "--method", "sirds", "--size", "300x200", "--guides"},
                  300,
-                 240},
+                 200},
+        SizeCase{"own_size_and_guides", {"@map.png", "--method", "sirds", "--guides"}, 500, 340},
+        SizeCase{"print", {"@map.png", "--method", "sirds", "--print", "20x15cm", "--dpi", "50"},
+                 394, 295, 50.0},
+        SizeCase{"print_in_inches_with_guides_and_texture",
+                 {"@map.png", "--method", "sirds", "--print", "4.5x2in", "--dpi", "72", "--guides",
+                  "--texture", "@map.png"},
+                 324, 144, 72.0},
         SizeCase{"text_sized", {"--text", "Hi", "--size", "900x100", "--oversample", "3"}, 900, 100}),
     [](const ::testing::TestParamInfo<SizeCase>& param_info) {
       return std::string(param_info.param.name);

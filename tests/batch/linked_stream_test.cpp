@@ -10,8 +10,8 @@
 
 #include "batch/batch_fixture.h"
 #include "files/input_error.h"
-#include "hosts/batch/linked_output.h"
 #include "inputs/depth_field_input.h"
+#include "inputs/linked_output.h"
 #include "inputs/map_drawn_while_read.h"
 #include "pictures/png_fixture.h"
 #include "support/temp_folder.h"
@@ -80,7 +80,8 @@ TEST_P(DrawnWhileReadTest, GivesTheFileTheWholePictureGives) {
     ASSERT_TRUE(DrawnWhileRead(drawing.linked));
     StartLinkedPngMapFile(folder / "map.png", drawing.linked, drawing.pattern, straight).Complete();
     WriteLinkedPicture(
-        RenderLinkedPicture(field, {kWidth, kHeight}, drawing.linked, drawing.pattern), whole);
+        RenderLinkedPicture(field, {kWidth, kHeight}, drawing.linked, drawing.pattern), whole,
+        drawing.linked.dpi);
     EXPECT_TRUE(folder.Read("straight.png") == folder.Read("whole.png"))
         << map_case.name << ", " << drawing.name;
   }

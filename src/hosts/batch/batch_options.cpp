@@ -13,6 +13,7 @@
 #include "hosts/common/time_of_day.h"
 #include "inputs/depth_input.h"
 #include "linked/hidden_text.h"
+#include "linked/print_size.h"
 
 namespace dotveil {
 
@@ -33,6 +34,7 @@ struct OptionValues {
   std::optional<std::string> eyesep;
   std::optional<std::string> depth;
   std::optional<std::string> size;
+  std::optional<std::string> print;
   std::optional<std::string> seed;
   std::optional<std::string> texture;
   std::optional<std::string> text;
@@ -73,6 +75,7 @@ std::optional<std::string>* ValueSlot(OptionValues& values, std::string_view nam
   if (name == "--eyesep") return &values.eyesep;
   if (name == "--depth") return &values.depth;
   if (name == "--size") return &values.size;
+  if (name == "--print") return &values.print;
   if (name == "--seed") return &values.seed;
   if (name == "--texture") return &values.texture;
   if (name == "--text") return &values.text;
@@ -165,7 +168,7 @@ void SetPalette(const std::string& value, RenderSettings& settings) {
 bool HasRenderOptions(const OptionValues& values) {
   return values.output || values.pattern || values.mode || values.palette || values.clock ||
          values.verify || values.method || values.dpi || values.eyesep || values.depth ||
-         values.cross_eyed || values.size || values.seed || values.texture || values.text ||
+         values.cross_eyed || values.size || values.print || values.seed || values.texture || values.text ||
          values.oversample || values.guides || values.jobs || values.save_depth ||
          values.model.Any();
          values.oversample || values.guides || values.jobs || values.animate || values.fps ||
@@ -220,7 +223,8 @@ void RefuseLinkedOptionsForClassic(const OptionValues& values) {
                                                  {values.text.has_value(), "--text"},
                                                  {values.oversample.has_value(), "--oversample"},
                                                  {values.guides, "--guides"},
-                                                 {values.save_depth.has_value(), "--save-depth"}};
+                                                 {values.save_depth.has_value(), "--save-depth"},
+                                                 {values.print.has_value(), "--print"}};
   for (const auto& [given, name] : linked)
     if (given) throw UsageError(std::string(name) + " applies to --method sirds only");
 }
@@ -272,21 +276,43 @@ PictureSize PictureSizeOf(const std::string& text) {
   return {*width, *height};
 }
 
-LinkedSettings LinkedSettingsOf(const OptionValues& values, StereoGeometry geometry) {
+// The picture's size of --size or --print, the guides' band taken out of its height.
+std::optional<PictureSize> StereogramSizeOf(const OptionValues& values, double dpi) {
+  if (values.size && values.print) throw UsageError("give --size or --print, not both");
+  if (!values.size && !values.print) return std::nullopt;
+  PictureSize size;
+  if (values.size) {
+    size = PictureSizeOf(*values.size);
+  } else {
+    const PrintSize print = PrintSizeOf(*values.print, dpi);
+    if (!print.size) throw UsageError(print.refusal);
+    size = *print.size;
+  }
+  if (values.guides && size.height_px <= kGuideBandHeightPx)
+    throw UsageError("the picture's height of " + std::to_string(size.height_px) +
+                     " pixels leaves no room below the guides' band of " +
+                     std::to_string(kGuideBandHeightPx));
+  if (values.guides) size.height_px -= kGuideBandHeightPx;
+  return size;
+}
+
+LinkedSettings LinkedSettingsOf(const OptionValues& values, StereoGeometry geometry, double dpi) {
   LinkedSettings linked;
   linked.geometry = geometry;
+  linked.dpi = dpi;
+  const std::string option = values.size ? "--size " + *values.size : "--print " + values.print.value_or("");
   if (values.oversample)
     linked.oversampling = CountOf("--oversample", *values.oversample, kMaxOversampling);
-  if (values.size) {
-    linked.size = PictureSizeOf(*values.size);
-    if (linked.oversampling > 1 && static_cast<std::int64_t>(linked.size->width_px) *
-                                           linked.size->height_px * linked.oversampling >
-                                       kMaxPicturePixels)
-      throw UsageError("--size " + *values.size + " oversampled " + *values.oversample +
+  linked.size = StereogramSizeOf(values, dpi);
+  if (linked.size) {
+    if (linked.oversampling > 1 &&
+        static_cast<std::int64_t>(linked.size->width_px) * linked.size->height_px *
+                linked.oversampling >
+            kMaxPicturePixels)
+      throw UsageError(option + " oversampled " + *values.oversample +
                        " times is larger than " + std::to_string(kMaxPicturePixels) + " pixels");
     if (linked.size->width_px <= geometry.FarSeparation())
-      throw UsageError("--size " + *values.size +
-                       " is not wider than the far plane's separation of " +
+      throw UsageError(option + " is not wider than the far plane's separation of " +
                        std::to_string(geometry.FarSeparation()) +
                        " pixels: give a wider size, or a smaller --dpi or --eyesep");
   }
@@ -304,8 +330,12 @@ LinkedSettings LinkedSettingsOf(const OptionValues& values, StereoGeometry geome
   return linked;
 }
 
+double DpiOf(const OptionValues& values) {
+  return values.dpi ? NumberOf("--dpi", *values.dpi, kDpiRange) : kDefaultDpi;
+}
+
 StereoGeometry GeometryOf(const OptionValues& values) {
-  const double dpi = values.dpi ? NumberOf("--dpi", *values.dpi, kDpiRange) : kDefaultDpi;
+  const double dpi = DpiOf(values);
   const double eyesep = values.eyesep ? NumberOf("--eyesep", *values.eyesep, kEyeSeparationRange)
                                       : kDefaultEyeSeparationInches;
   const double depth =
@@ -362,7 +392,8 @@ void RefuseDrawingOptions(const OptionValues& values,
                                                   {values.text.has_value(), "--text"},
                                                   {values.oversample.has_value(), "--oversample"},
                                                   {values.jobs.has_value(), "-j"},
-                                                  {values.save_depth.has_value(), "--save-depth"}};
+                                                  {values.save_depth.has_value(), "--save-depth"},
+                                                  {values.print.has_value(), "--print"}};
   for (const auto& [given, name] : drawing)
     if (given) throw UsageError(std::string(name) + reason);
 }
@@ -508,7 +539,7 @@ BatchOptions ParseBatchArguments(std::span<const std::string> arguments) {
   } else {
     RefuseClassicOptionsForLinked(values);
     options.geometry = GeometryOf(values);
-    options.linked = LinkedSettingsOf(values, options.geometry);
+    options.linked = LinkedSettingsOf(values, options.geometry, DpiOf(values));
     if (values.texture) options.texture = *values.texture;
     options.model = ModelDrawingOf(values, options.linked);
     options.save_depth = values.save_depth.value_or("");

@@ -2,7 +2,7 @@
 //   dotveil-render DEPTH... -o OUT [--pattern dots|circles|squares] [--mode full|preview]
 //                  [--palette 1|2|3|FILE.PAL] [--clock HH:MM:SS.hh] [--verify]
 //                  [--method classic|sirds] [--dpi N] [--eyesep INCHES] [--depth FRACTION]
-//                  [--cross-eyed] [--size WxH] [--seed N] [--texture FILE.png] [--guides]
+//                  [--cross-eyed] [--size WxH | --print WxHUNIT] [--seed N] [--texture FILE.png] [--guides]
 //                  [--oversample N]
 //   dotveil-render MODEL... -o OUT [--up y|z] [--view YAW,PITCH[,ROLL]] [--fov DEG]
 //                  [--model-relief F] [--save-depth FILE.png|DIR/] [the linked drawing's options]

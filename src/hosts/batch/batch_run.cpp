@@ -21,12 +21,12 @@
 #include "hosts/batch/batch_plan.h"
 #include "hosts/batch/drawing_turns.h"
 #include "hosts/batch/installed_samples.h"
-#include "hosts/batch/linked_output.h"
 #include "hosts/batch/open_files.h"
 #include "hosts/common/program_version.h"
 #include "hosts/common/terminal_text.h"
 #include "inputs/depth_field_input.h"
 #include "inputs/depth_input.h"
+#include "inputs/linked_output.h"
 #include "inputs/map_drawn_while_read.h"
 #include "linked/depth_reveal.h"
 #include "linked/hidden_text.h"
@@ -140,7 +140,7 @@ bool DrawLinked(const DepthField& field, const DepthField& checked, const Pictur
                 const LinkedSettings& linked, std::ostream& out) {
   if (!input.depth_output.empty()) WriteDepthFieldPng(checked, input.depth_output);
   const LinkedPicture picture = RenderLinkedPicture(field, size, linked, options.settings);
-  WriteLinkedPicture(picture, input.output);
+  WriteLinkedPicture(picture, input.output, linked.dpi);
   if (!options.verify) return true;
   // The guide band above the picture is no part of it.
   const DepthCheck check =

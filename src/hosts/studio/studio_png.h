@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "hosts/studio/studio_picture.h"
+#include "pictures/png_resolution.h"
 
 namespace dotveil {
 
 // The PNG file's bytes. Throws std::runtime_error when it cannot be made.
 std::vector<std::uint8_t> EncodeStudioPng(const StudioPicture& picture, double dpi);
-
-// Pixels per metre, the unit of the resolution chunk, for dots per inch: rounded.
-std::uint32_t PixelsPerMetre(double dpi);
 
 }  // namespace dotveil

@@ -1,0 +1,21 @@
+// A print's size, such as 20x15cm, as the picture's size in pixels at a number of dots per inch:
+// each side round(length x dpi), its length in inches. A print too large to draw is refused with
+// the largest print of its shape, in its unit, that can be drawn at that dpi.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "sirds/picture_size.h"
+
+namespace dotveil {
+
+struct PrintSize {
+  std::optional<PictureSize> size;  // none: refused
+  std::string refusal;              // why, for --print; empty when the size is given
+};
+
+// text: WIDTHxHEIGHT followed by mm, cm or in, each length a positive decimal number.
+PrintSize PrintSizeOf(const std::string& text, double dpi);
+
+}  // namespace dotveil
