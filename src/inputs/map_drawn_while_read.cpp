@@ -116,7 +116,7 @@ class DrawingWhileRead {
 }  // namespace
 
 bool DrawnWhileRead(const LinkedSettings& settings) {
-  return !settings.texture && settings.oversampling == 1 && !settings.size;
+  return !settings.texture && settings.oversampling == 1 && !settings.size && !settings.tileable;
 }
 
 PendingReplacement StartLinkedPngMapFile(const std::filesystem::path& map,

@@ -7,6 +7,7 @@
 #include "files/input_error.h"
 #include "sirds/dot_patterns.h"
 #include "sirds/mixed_bits.h"
+#include "sirds/tileable_geometry.h"
 #include "sirds/wide_dots.h"
 
 namespace dotveil {
@@ -135,6 +136,19 @@ void CheckLinkedPictureSize(const PictureSize& size, const LinkedSettings& setti
                      " pixels that can be drawn: give a smaller --size");
 }
 
+LinkedSettings TileableSettings(const LinkedSettings& settings, int width_px) {
+  if (!settings.tileable) return settings;
+  const std::optional<StereoGeometry> tile = TileableGeometry(settings.geometry, width_px);
+  if (!tile)
+    throw InputError("no separation from the background's " +
+                     std::to_string(settings.geometry.Separation(0.0)) +
+                     " pixels down to half of it divides the width of " + std::to_string(width_px) +
+                     " pixels, as --tileable needs: give another --size or --dpi");
+  LinkedSettings tiled = settings;
+  tiled.geometry = *tile;
+  return tiled;
+}
+
 bool DrawsWideDots(const RenderSettings& pattern) {
   return pattern.pattern_kind == PatternKind::Dots && !pattern.palette_chosen;
 }
@@ -207,8 +221,8 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
   const StereoGeometry drawn_geometry(geometry.eye_separation_px() * factor,
                                       geometry.depth_of_field(), geometry.cross_eyed());
   // A field of the picture's size is drawn as it is, without a copy.
-  const bool same_size = field.width_px() == size.width_px * factor &&
-                         field.height_px() == size.height_px;
+  const bool same_size =
+      field.width_px() == size.width_px * factor && field.height_px() == size.height_px;
   const DepthField resized =
       same_size ? DepthField() : ScaleDepthField(field, size.width_px * factor, size.height_px);
   const DepthField& scaled = same_size ? field : resized;
@@ -238,6 +252,7 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
                      : colour;
       }
     };
+    colours.tileable = settings.tileable;
     const std::vector<Rgb8> drawn =
         DrawnPixels<Rgb8>(scaled, drawn_geometry, colours, before ? &before->true_colours : nullptr,
                           before ? &before->drawn_colours : nullptr);
@@ -245,9 +260,15 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
   } else {
     picture.palette = LinkedPatternPalette(pattern, settings.seed);
     const FreshRow<std::uint8_t> fresh = FreshPatternRows(pattern, settings.seed, size, factor);
-    std::vector<std::uint8_t> drawn = DrawnPixels<std::uint8_t>(
-        scaled, drawn_geometry, fresh, before ? &before->colour_numbers : nullptr,
-        before ? &before->drawn_numbers : nullptr);
+    auto* const numbers = before ? &before->colour_numbers : nullptr;
+    auto* const drawn_numbers = before ? &before->drawn_numbers : nullptr;
+    // A tileable picture is coloured outward from the middle, its rows wrapping round.
+    std::vector<std::uint8_t> drawn =
+        settings.tileable
+            ? DrawnPixels<std::uint8_t>(scaled, drawn_geometry,
+                                        OutwardColours<std::uint8_t>{fresh, {}, true}, numbers,
+                                        drawn_numbers)
+            : DrawnPixels<std::uint8_t>(scaled, drawn_geometry, fresh, numbers, drawn_numbers);
     if (factor == 1) {
       picture.pixels = std::move(drawn);
     } else {

@@ -35,7 +35,15 @@ struct LinkedSettings {
   // Each pixel drawn as this many pixels side by side and their colours averaged (true colour),
   // so depth steps finer than a pixel show; 1 keeps every pixel a pattern colour.
   int oversampling = 1;
+  // Rows that wrap round, so that the picture joins itself side by side; geometry then has a
+  // background separation that divides the width (TileableSettings).
+  bool tileable = false;
 };
+
+// The settings a picture of this width is drawn with: for a tileable picture, the geometry
+// reduced to one whose background separation divides the width (see tileable_geometry.h).
+// Throws InputError when none does.
+LinkedSettings TileableSettings(const LinkedSettings& settings, int width_px);
 
 // The two guide marks: squares of kGuideMarkSizePx, FarSeparation() apart, centred on the
 // picture, in a band kGuideBandHeightPx high above it.

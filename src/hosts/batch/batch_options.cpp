@@ -47,6 +47,7 @@ struct OptionValues {
   bool verify = false;
   bool cross_eyed = false;
   bool guides = false;
+  bool tileable = false;
   std::vector<std::string> inputs;
 };
 
@@ -59,6 +60,7 @@ bool* FlagSlot(OptionValues& values, std::string_view name) {
   if (name == "--fresh-dots") return &values.fresh_dots;
   if (name == "--share") return &values.share;
   if (name == "--quiet") return &values.quiet;
+  if (name == "--tileable") return &values.tileable;
   return nullptr;
 }
 
@@ -169,7 +171,7 @@ bool HasRenderOptions(const OptionValues& values) {
   return values.output || values.pattern || values.mode || values.palette || values.clock ||
          values.verify || values.method || values.dpi || values.eyesep || values.depth ||
          values.cross_eyed || values.size || values.print || values.seed || values.texture || values.text ||
-         values.oversample || values.guides || values.jobs || values.save_depth ||
+         values.oversample || values.guides || values.tileable || values.jobs || values.save_depth ||
          values.model.Any();
          values.oversample || values.guides || values.jobs || values.animate || values.fps ||
          values.fresh_dots || values.share || values.turn || values.frames || values.stereo ||
@@ -224,7 +226,8 @@ void RefuseLinkedOptionsForClassic(const OptionValues& values) {
                                                  {values.oversample.has_value(), "--oversample"},
                                                  {values.guides, "--guides"},
                                                  {values.save_depth.has_value(), "--save-depth"},
-                                                 {values.print.has_value(), "--print"}};
+                                                 {values.print.has_value(), "--print"},
+                                                 {values.tileable, "--tileable"}};
   for (const auto& [given, name] : linked)
     if (given) throw UsageError(std::string(name) + " applies to --method sirds only");
 }
@@ -327,6 +330,7 @@ LinkedSettings LinkedSettingsOf(const OptionValues& values, StereoGeometry geome
     linked.seed = (std::uint64_t{std::random_device{}()} << 32) | std::random_device{}();
   }
   linked.guides = values.guides;
+  linked.tileable = values.tileable;
   return linked;
 }
 
@@ -393,7 +397,8 @@ void RefuseDrawingOptions(const OptionValues& values,
                                                   {values.oversample.has_value(), "--oversample"},
                                                   {values.jobs.has_value(), "-j"},
                                                   {values.save_depth.has_value(), "--save-depth"},
-                                                  {values.print.has_value(), "--print"}};
+                                                  {values.print.has_value(), "--print"},
+                                                  {values.tileable, "--tileable"}};
   for (const auto& [given, name] : drawing)
     if (given) throw UsageError(std::string(name) + reason);
 }

@@ -17,6 +17,7 @@
 #include "classic/depth_check.h"
 #include "device/ordered_jobs.h"
 #include "files/input_error.h"
+#include "hosts/batch/batch_option_table.h"
 #include "hosts/batch/batch_options.h"
 #include "hosts/batch/batch_plan.h"
 #include "hosts/batch/drawing_turns.h"
@@ -141,6 +142,12 @@ bool DrawLinked(const DepthField& field, const DepthField& checked, const Pictur
   if (!input.depth_output.empty()) WriteDepthFieldPng(checked, input.depth_output);
   const LinkedPicture picture = RenderLinkedPicture(field, size, linked, options.settings);
   WriteLinkedPicture(picture, input.output, linked.dpi);
+  if (linked.tileable)
+    out << ForTerminal(input.name + ": tileable at a background separation of " +
+                       std::to_string(linked.geometry.Separation(0.0)) + " pixels, --eyesep " +
+                       ShortNumber(linked.geometry.eye_separation_px() / linked.dpi) + " at --dpi " +
+                       ShortNumber(linked.dpi))
+        << '\n';
   if (!options.verify) return true;
   // The guide band above the picture is no part of it.
   const DepthCheck check =
@@ -161,24 +168,27 @@ bool DrawLinkedInput(const PlannedInput& input, const BatchOptions& options,
   // The map is scaled as it is read to the size it is drawn at (oversampled) and, to be checked,
   // to the picture's; a picture that cannot be drawn is refused before the map's rows are read.
   PictureSize size;
+  LinkedSettings drawn;
   const int factor = linked.oversampling;
   const std::vector<DepthField> fields = LoadScaledDepthFields(
       input.name, input.kind,
       [&](const PictureSize& own) {
         size = linked.size.value_or(own);
-        CheckLinkedPictureSize(size, linked);
+        drawn = TileableSettings(linked, size.width_px);
+        CheckLinkedPictureSize(size, drawn);
         std::vector<PictureSize> sizes{{size.width_px * factor, size.height_px}};
         if ((options.verify || !input.depth_output.empty()) && factor != 1) sizes.push_back(size);
         return sizes;
       },
       options.model);
-  return DrawLinked(fields.front(), fields.back(), size, input, options, linked, out);
+  return DrawLinked(fields.front(), fields.back(), size, input, options, drawn, out);
 }
 
 bool DrawHiddenText(const PlannedInput& input, const BatchOptions& options,
-                    const LinkedSettings& linked, std::ostream& out) {
+                    const LinkedSettings& settings, std::ostream& out) {
   const PictureSize size =
-      linked.size.value_or(PictureSize{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx});
+      settings.size.value_or(PictureSize{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx});
+  const LinkedSettings linked = TileableSettings(settings, size.width_px);
   const DepthField field =
       HiddenTextDepth(*options.hidden_text, size, linked.geometry.FarSeparation());
   return DrawLinked(field, field, size, input, options, linked, out);
