@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 #include "classic/depth_recovery.h"
 #include "pattern/pattern_generators.h"
@@ -74,6 +77,20 @@ std::string DescribeReveal(const std::string& stereogram, const std::string& out
                 revealed.range.longest, revealed.classic ? "," : "",
                 100.0 * revealed.none_found_share);
   return stereogram + " -> " + output + numbers;
+}
+
+std::string DescribeFoundGeometry(const std::optional<FoundGeometry>& found) {
+  if (!found)
+    return "; no geometry found in the picture: the default one taken (give --dpi, --eyesep, "
+           "--depth and --cross-eyed as it was drawn)";
+  const StereoGeometry& geometry = found->geometry;
+  std::ostringstream depth;
+  depth.imbue(std::locale::classic());
+  depth << std::setprecision(3) << geometry.depth_of_field();
+  return "; geometry found: the background repeats at " +
+         std::to_string(found->background_separation) + " pixels, " +
+         (geometry.cross_eyed() ? "cross-eyed" : "wall-eyed") + ", depth of field " + depth.str() +
+         " assumed";
 }
 
 }  // namespace dotveil

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "sirds/geometry_finder.h"
 #include "sirds/stereo_decoder.h"
 #include "sirds/stereo_geometry.h"
 
@@ -47,5 +49,10 @@ RevealedDepth RevealDepth(const ColourGrid& stereogram, const StereoGeometry& ge
 // pixels, tried, none found at ...".
 std::string DescribeReveal(const std::string& stereogram, const std::string& output,
                            const RevealedDepth& revealed);
+
+// What a reveal that found its geometry says after that line: "; geometry found: the background
+// repeats at 384 pixels, wall-eyed, depth of field 0.333 assumed", or that none was found and the
+// defaults were taken.
+std::string DescribeFoundGeometry(const std::optional<FoundGeometry>& found);
 
 }  // namespace dotveil

@@ -103,7 +103,8 @@ TEST(RevealTest, IntoAFolderTakesTheStereogramsName) {
   ASSERT_TRUE(
       DrawWithPamstereogram(folder / "map.pgm", "-color -randomseed 3", folder / "ball.png"));
   const CliResult result =
-      RunCli({"--reveal", (folder / "ball.png").string(), "-o", (folder / "out/").string()});
+      RunCli({"--reveal", (folder / "ball.png").string(), "-o", (folder / "out/").string(),
+              "--dpi", "100"});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(ReadPngPicture(folder / "out" / "ball.png").colours, PngColours::Grey);
   EXPECT_EQ(result.out.rfind((folder / "ball.png").string() + " -> " +

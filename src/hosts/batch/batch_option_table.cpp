@@ -52,7 +52,7 @@ std::vector<BatchOption> MakeTable() {
     {"--fov", "DEG", "an angle in degrees", "orthographic", "see the model in perspective, from where it fills this angle, above 0 and below 180"},
     {"--model-relief", "F", "a fraction above 0 and at most 1", "1", "the model spans depths 1 - 0.9 F to 1"},
     {"--save-depth", "FILE.png", "a PNG file or a folder", "", "also write the depth field drawn, before --cross-eyed, as a 16-bit grey PNG of the picture's size; with several inputs a folder DIR/: DIR/NAME-depth.png"},
-    {"--reveal", "STEREOGRAM.png", "a stereogram PNG", "", "decode a linked stereogram (below) into a grey depth picture of its size, written to -o, or to OUT/STEM.png for a folder"},
+    {"--reveal", "STEREOGRAM.png", "a stereogram PNG", "", "decode a linked stereogram (below) into a grey depth picture of its size, written to -o, or to OUT/STEM.png for a folder; without geometry options the geometry is found from the picture"},
     {"--animate", "", "", "", "draw the depth inputs in order, or one depth video, as the frames of one animation -o OUT.webp, .gif, .webm, .mp4 or .mkv, by the linked drawing; a texture may be numbered pictures or a video"},
     {"--fps", "N", "a whole number from 1 to " + std::to_string(kMaxFps), "12", "an animation's frames a second"},
     {"--fresh-dots", "", "", "", "draw each frame of an animation with dots of its own, instead of keeping every dot the new depth allows"},

@@ -486,6 +486,7 @@ BatchOptions RevealOptionsOf(const OptionValues& values) {
   if (!values.output) throw UsageError("no output given: --reveal STEREOGRAM.png -o DEPTH.png");
   options.output = *values.output;
   options.geometry = GeometryOf(values);
+  options.finds_geometry = !values.dpi && !values.eyesep && !values.depth && !values.cross_eyed;
   return options;
 }
 

@@ -75,6 +75,7 @@ struct BatchOptions {
   RenderSettings settings;                // the classic drawing's
   DrawingMethod method = DrawingMethod::Classic;
   StereoGeometry geometry;  // the linked drawing's, and the one --reveal decodes
+  bool finds_geometry = false;  // --reveal without geometry options: found from the picture
   LinkedSettings linked;    // the rest of the linked drawing's, its texture read when drawing
   std::optional<std::filesystem::path> texture;
   std::optional<std::string> hidden_text;  // --text, drawn instead of depth inputs

@@ -41,6 +41,7 @@
 #include "pictures/stereogram_colours.h"
 #include "pictures/stereogram_input.h"
 #include "pictures/texture_input.h"
+#include "sirds/geometry_finder.h"
 #include "sirds/row_bands.h"
 
 namespace dotveil {
@@ -145,8 +146,8 @@ bool DrawLinked(const DepthField& field, const DepthField& checked, const Pictur
   if (linked.tileable)
     out << ForTerminal(input.name + ": tileable at a background separation of " +
                        std::to_string(linked.geometry.Separation(0.0)) + " pixels, --eyesep " +
-                       ShortNumber(linked.geometry.eye_separation_px() / linked.dpi) + " at --dpi " +
-                       ShortNumber(linked.dpi))
+                       ShortNumber(linked.geometry.eye_separation_px() / linked.dpi) +
+                       " at --dpi " + ShortNumber(linked.dpi))
         << '\n';
   if (!options.verify) return true;
   // The guide band above the picture is no part of it.
@@ -463,10 +464,16 @@ int RunReveal(const BatchPlan& plan, std::ostream& out, std::ostream& err) {
   const fs::path& output = plan.reveal_output;
   try {
     const ColourGrid stereogram = ReadStereogramColours(options.stereogram);
-    const RevealedDepth revealed = RevealDepth(stereogram, options.geometry);
+    // A picture of the classic drawing is told by its own separations, as without the finder.
+    RevealedDepth revealed = RevealDepth(stereogram, options.geometry);
+    const bool finds = options.finds_geometry && !revealed.classic;
+    const std::optional<FoundGeometry> found = finds ? FindGeometry(stereogram) : std::nullopt;
+    if (found) revealed = RevealDepth(stereogram, found->geometry);
     if (plan.makes_folder) fs::create_directories(options.output);
     WriteGreyPng(revealed.width_px, revealed.height_px, revealed.levels, output);
-    out << ForTerminal(DescribeReveal(options.stereogram, output.string(), revealed)) << '\n';
+    out << ForTerminal(DescribeReveal(options.stereogram, output.string(), revealed) +
+                       (finds ? DescribeFoundGeometry(found) : ""))
+        << '\n';
     return kExitAllMade;
   } catch (const InputError& failure) {
     Report(err, options.stereogram + ": " + failure.what());
