@@ -76,7 +76,8 @@ ViewGeometry ViewOf(const std::vector<std::string>& options) {
 PictureKeys Draw(const MapCase& map, const TempFolder& folder, const std::vector<std::string>& extra) {
   std::vector<std::string> arguments = {"-o", (folder / "out.png").string(), "--seed", "7"};
   if (map.write == HiddenText) {
-    arguments.insert(arguments.end(), {"--text", "HELLO 3D"});
+    // One word, so one line of letters, as wide as the picture allows.
+    arguments.insert(arguments.end(), {"--text", "HELLO-3D"});
   } else {
     arguments.insert(arguments.end(), {(folder / "map.png").string(), "--method", "sirds"});
   }

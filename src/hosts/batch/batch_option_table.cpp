@@ -46,7 +46,7 @@ std::vector<BatchOption> MakeTable() {
     {"--texture", "FILE.png", "a PNG picture", "", "the free pixels take the picture's colours instead of a pattern's, tiled from its top left corner; the output is a true-colour PNG"},
     {"--seed", "N", "a whole number", "a new random seed", "the pattern (and palette 2) drawn from N, 0 to 2^64 - 1, so the same N gives the same picture"},
     {"--oversample", "N", "a whole number from 1 to " + std::to_string(kMaxOversampling), "1, the two pixels of every linked pair exactly equal", "draw each pixel as N (1 to " + std::to_string(kMaxOversampling) + ") side by side and average them, so depth steps finer than a pixel show; the output is true colour"},
-    {"--text", "WORDS", "the words to hide", "", "no depth input: the words in the program's font, as large as the picture allows, raised as a plane at depth " + ShortNumber(kHiddenTextDepth)},
+    {"--text", "WORDS", "the words to hide", "", "no depth input: the words in the program's font, wrapped into lines as large as the picture allows, raised as a plane at depth " + ShortNumber(kHiddenTextDepth)},
     {"--up", "y|z", "y or z", "z for STL and 3MF, y for the other models", "the model's axis that points up on the picture"},
     {"--view", "YAW,PITCH[,ROLL]", "YAW,PITCH or YAW,PITCH,ROLL in degrees", "0,0,0, the model's front", "turn the model: yaw about the vertical axis first (positive turns its front to the right), then pitch (positive tips its top toward the viewer), then roll"},
     {"--fov", "DEG", "an angle in degrees", "orthographic", "see the model in perspective, from where it fills this angle, above 0 and below 180"},
