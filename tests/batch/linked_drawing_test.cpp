@@ -48,7 +48,7 @@ KnownDepth WriteRamp16(const fs::path& folder) {
 }
 
 KnownDepth HiddenText(const fs::path&) {
-  const DepthField field = HiddenTextDepth(HiddenTextCharacters("HELLO 3D"), {640, 480}, 125);
+  const DepthField field = HiddenTextDepth(HiddenTextCharacters("HELLO-3D"), {640, 480}, 125);
   return {640, 480, [field](int x, int y) { return static_cast<double>(field.at(x, y)); }};
 }
 
@@ -76,7 +76,7 @@ ViewGeometry ViewOf(const std::vector<std::string>& options) {
 PictureKeys Draw(const MapCase& map, const TempFolder& folder, const std::vector<std::string>& extra) {
   std::vector<std::string> arguments = {"-o", (folder / "out.png").string(), "--seed", "7"};
   if (map.write == HiddenText) {
-    // One word, so one line of letters, as wide as the picture allows.
+    // One word, so one line of letters as wide as the picture allows, as in HiddenText.
     arguments.insert(arguments.end(), {"--text", "HELLO-3D"});
   } else {
     arguments.insert(arguments.end(), {(folder / "map.png").string(), "--method", "sirds"});
