@@ -116,7 +116,8 @@ class DrawingWhileRead {
 }  // namespace
 
 bool DrawnWhileRead(const LinkedSettings& settings) {
-  return !settings.texture && settings.oversampling == 1 && !settings.size && !settings.tileable;
+  return !settings.texture && settings.oversampling == 1 && !settings.size && !settings.tileable &&
+         settings.magnification == 1;
 }
 
 PendingReplacement StartLinkedPngMapFile(const std::filesystem::path& map,

@@ -13,7 +13,7 @@
 namespace dotveil {
 
 // Whether a map is drawn this way with these settings: pattern colours (no texture, no
-// oversampling, not tileable) at the map's own size.
+// oversampling, not tileable nor magnified) at the map's own size.
 bool DrawnWhileRead(const LinkedSettings& settings);
 
 // Draws the map and writes its file, not yet on disk: the replacement's Complete() puts it there

@@ -158,42 +158,46 @@ std::vector<Rgb6> LinkedPatternPalette(const RenderSettings& pattern, std::uint6
 }
 
 FreshRow<std::uint8_t> FreshPatternRows(const RenderSettings& pattern, std::uint64_t seed,
-                                        const PictureSize& size, int factor) {
+                                        const PictureSize& size, int factor, int magnification) {
+  const int m = magnification;
+  // The pattern is drawn at the size of its cells, each magnification pixels square.
+  const PictureSize cells{(size.width_px + m - 1) / m, (size.height_px + m - 1) / m};
   if (DrawsWideDots(pattern))
-    return [seed, factor, width = static_cast<std::size_t>(size.width_px)](
+    return [seed, factor, m, width = static_cast<std::size_t>(cells.width_px)](
                int y, std::span<const int> columns, std::span<std::uint8_t> row) {
-      if (factor == 1) {
+      if (factor == 1 && m == 1) {
         DrawWideDotPixels(seed, y, columns, row);
         return;
       }
       std::vector<std::uint8_t> dots(width);
-      DrawWideDotRow(seed, y, dots);
+      DrawWideDotRow(seed, y / m, dots);
       for (const int x : columns)
-        row[static_cast<std::size_t>(x)] = dots[static_cast<std::size_t>(x / factor)];
+        row[static_cast<std::size_t>(x)] = dots[static_cast<std::size_t>(x / factor / m)];
     };
   const PatternKind kind = pattern.pattern_kind;
   // Dots are drawn row by row as the rows are linked; circles and squares cross rows, so they
   // are drawn whole first.
   std::vector<std::uint8_t> elements =
       kind == PatternKind::Dots ? std::vector<std::uint8_t>()
-                                : DrawDotPattern(kind, size.width_px, size.height_px, seed);
-  const auto width = static_cast<std::size_t>(size.width_px);
-  const int height = size.height_px;
-  return [elements = std::move(elements), kind, seed, height, width, factor](
+                                : DrawDotPattern(kind, cells.width_px, cells.height_px, seed);
+  const auto width = static_cast<std::size_t>(cells.width_px);
+  const int height = cells.height_px;
+  return [elements = std::move(elements), kind, seed, height, width, factor, m](
              int y, std::span<const int> columns, std::span<std::uint8_t> row) {
-    if (factor == 1 && kind == PatternKind::Dots) {
+    if (factor == 1 && m == 1 && kind == PatternKind::Dots) {
       DrawDotPixels(seed, y, height, columns, row);
       return;
     }
     std::vector<std::uint8_t> dots;
-    const std::uint8_t* pattern_row = elements.data() + static_cast<std::size_t>(y) * width;
+    const int cell_y = y / m;
+    const std::uint8_t* pattern_row = elements.data() + static_cast<std::size_t>(cell_y) * width;
     if (kind == PatternKind::Dots) {
       dots.resize(width);
-      DrawDotRow(seed, y, height, dots);
+      DrawDotRow(seed, cell_y, height, dots);
       pattern_row = dots.data();
     }
     for (const int x : columns)
-      row[static_cast<std::size_t>(x)] = pattern_row[static_cast<std::size_t>(x / factor)];
+      row[static_cast<std::size_t>(x)] = pattern_row[static_cast<std::size_t>(x / factor / m)];
   };
 }
 
@@ -232,19 +236,19 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
   if (settings.texture) {
     const RgbPicture& tile = *settings.texture;
     // The texture continued across the picture outward from the middle, each texture column
-    // `factor` drawn pixels wide.
+    // `factor` drawn pixels wide, and each texel magnification x magnification pixels.
     const auto floor_div = [](std::int64_t a, std::int64_t b) {
       return a / b - (a % b != 0 && (a < 0) != (b < 0) ? 1 : 0);
     };
     OutwardColours<Rgb8> colours;
     colours.texture = [&tile, factor, floor_div, seed = settings.seed,
-                       dithered = HasManyColours(tile)](
+                       m = settings.magnification, dithered = HasManyColours(tile)](
                           int y, std::span<const int> columns,
                           std::span<const std::int64_t> texture_columns, std::span<Rgb8> row) {
-      const int tile_y = y % tile.height_px;
+      const int tile_y = y / m % tile.height_px;
       const std::uint64_t row_state = RowState(seed, y);
       for (std::size_t i = 0; i < columns.size(); ++i) {
-        const std::int64_t u = floor_div(texture_columns[i], factor);
+        const std::int64_t u = floor_div(texture_columns[i], std::int64_t{factor} * m);
         const auto tile_x = static_cast<int>(u - floor_div(u, tile.width_px) * tile.width_px);
         const Rgb8 colour = tile.at(tile_x, tile_y);
         row[static_cast<std::size_t>(columns[i])] =
@@ -259,7 +263,7 @@ LinkedPicture RenderLinkedPicture(const DepthField& field, const PictureSize& si
     picture.true_colour = Averaged(drawn, size, factor, [](const Rgb8& colour) { return colour; });
   } else {
     picture.palette = LinkedPatternPalette(pattern, settings.seed);
-    const FreshRow<std::uint8_t> fresh = FreshPatternRows(pattern, settings.seed, size, factor);
+    const FreshRow<std::uint8_t> fresh = FreshPatternRows(pattern, settings.seed, size, factor, settings.magnification);
     auto* const numbers = before ? &before->colour_numbers : nullptr;
     auto* const drawn_numbers = before ? &before->drawn_numbers : nullptr;
     // A tileable picture is coloured outward from the middle, its rows wrapping round.

@@ -38,6 +38,9 @@ struct LinkedSettings {
   // Rows that wrap round, so that the picture joins itself side by side; geometry then has a
   // background separation that divides the width (TileableSettings).
   bool tileable = false;
+  // Each dot of the pattern, or pixel of the texture, drawn as this many pixels square; the
+  // links stay per pixel.
+  int magnification = 1;
 };
 
 // The settings a picture of this width is drawn with: for a tileable picture, the geometry
@@ -94,9 +97,10 @@ bool DrawsWideDots(const RenderSettings& pattern);
 std::vector<Rgb6> LinkedPatternPalette(const RenderSettings& pattern, std::uint64_t seed);
 
 // The fresh colours of a picture of the pattern's colour numbers, each pattern pixel drawn
-// `factor` pixels wide.
+// `factor` pixels wide, and the pattern magnified: each of its dots magnification x magnification
+// pixels.
 FreshRow<std::uint8_t> FreshPatternRows(const RenderSettings& pattern, std::uint64_t seed,
-                                        const PictureSize& size, int factor);
+                                        const PictureSize& size, int factor, int magnification = 1);
 
 // The guide band of a palette picture, width_px wide, its marks `separation` apart.
 std::vector<std::uint8_t> GuideBandColours(int width_px, int separation);

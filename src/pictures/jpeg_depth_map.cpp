@@ -67,11 +67,11 @@ bool CreateDecompress(JpegReadState& state) {
 }
 
 // Reads the header and asks for grey samples, decoded exactly (the slow integer transform).
-bool ReadHeader(std::FILE* file, JpegReadState& state) {
+bool ReadHeader(std::FILE* file, JpegReadState& state, bool colour) {
   if (setjmp(state.jump)) return false;
   jpeg_stdio_src(&state.info, file);
   jpeg_read_header(&state.info, TRUE);
-  state.info.out_color_space = JCS_GRAYSCALE;
+  state.info.out_color_space = colour ? JCS_RGB : JCS_GRAYSCALE;
   state.info.dct_method = JDCT_ISLOW;
   jpeg_calc_output_dimensions(&state.info);
   return true;
@@ -119,7 +119,7 @@ file_io::UniqueFd OpenJpegFile(const std::filesystem::path& path) {
 // The file decoded, its layout handed to layout_known and each row to the target.
 template <class LayoutKnown>
 void DecodeJpeg(const std::filesystem::path& path, LayoutKnown layout_known,
-                const RowTarget& target) {
+                const RowTarget& target, bool colour = false) {
   file_io::UniqueFd fd = OpenJpegFile(path);
   std::FILE* file = fdopen(fd.get(), "rb");
   if (!file) throw InputError("cannot be opened");
@@ -144,7 +144,7 @@ void DecodeJpeg(const std::filesystem::path& path, LayoutKnown layout_known,
   state.progress.progress_monitor = OnJpegProgress;
   state.info.progress = &state.progress;
 
-  if (!ReadHeader(file, state)) throw fail();
+  if (!ReadHeader(file, state, colour)) throw fail();
   const int width = static_cast<int>(state.info.output_width);
   const int height = static_cast<int>(state.info.output_height);
   if (width <= 0 || height <= 0) throw InputError("the picture has no pixels");
@@ -154,24 +154,25 @@ void DecodeJpeg(const std::filesystem::path& path, LayoutKnown layout_known,
   };
   if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kMaxPngPictureBytes)
     throw too_large();
-  if (jpeg_has_multiple_scans(&state.info) && CoefficientBytes(state.info) > kMaxJpegCoefficientBytes)
+  if (jpeg_has_multiple_scans(&state.info) &&
+      CoefficientBytes(state.info) > kMaxJpegCoefficientBytes)
     throw too_large();
 
   PngPicture layout;
   layout.width_px = layout.source_width_px = width;
   layout.height_px = layout.source_height_px = height;
-  layout.colours = PngColours::Grey;
+  layout.colours = colour ? PngColours::Rgb : PngColours::Grey;
   layout.bit_depth = 8;
-  layout.channels = 1;
-  layout.row_bytes = static_cast<std::size_t>(width);
+  layout.channels = colour ? 3 : 1;
+  layout.row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(layout.channels);
   layout_known(layout);
   std::vector<std::uint8_t> row(layout.row_bytes);
   if (!ReadRows(state, row.data(), target)) throw fail();
 }
 
-}  // namespace
-
-PngPicture ReadJpegGreyRows(const std::filesystem::path& path, const PngRowReader& reader) {
+// Every row of the file handed over, grey or in colour.
+PngPicture ReadJpegRows(const std::filesystem::path& path, const PngRowReader& reader,
+                        bool colour) {
   PngPicture picture;
   const RowTarget target{[](void* context, int y, const std::uint8_t* samples) {
                            static_cast<const PngRowReader*>(context)->row_whole(y, samples);
@@ -183,8 +184,18 @@ PngPicture ReadJpegGreyRows(const std::filesystem::path& path, const PngRowReade
         picture = layout;
         reader.layout_known(layout);
       },
-      target);
+      target, colour);
   return picture;
+}
+
+}  // namespace
+
+PngPicture ReadJpegGreyRows(const std::filesystem::path& path, const PngRowReader& reader) {
+  return ReadJpegRows(path, reader, false);
+}
+
+PngPicture ReadJpegRgbRows(const std::filesystem::path& path, const PngRowReader& reader) {
+  return ReadJpegRows(path, reader, true);
 }
 
 PngPicture ReadJpegGreyPicture(const std::filesystem::path& path, const PngSampling& sampling) {
@@ -194,19 +205,17 @@ PngPicture ReadJpegGreyPicture(const std::filesystem::path& path, const PngSampl
     std::vector<int> rows;             // the file's row of each grid row
     std::size_t next_row = 0;
   } sampled;
-  const RowTarget target{[](void* context, int y, const std::uint8_t* samples) {
-                           auto& self = *static_cast<Sampled*>(context);
-                           PngPicture& picture = self.picture;
-                           for (; self.next_row < self.rows.size() && self.rows[self.next_row] == y;
-                                ++self.next_row) {
-                             picture.bytes.resize((self.next_row + 1) * picture.row_bytes);
-                             std::uint8_t* out =
-                                 picture.bytes.data() + self.next_row * picture.row_bytes;
-                             for (std::size_t x = 0; x < self.columns.size(); ++x)
-                               out[x] = samples[self.columns[x]];
-                           }
-                         },
-                         &sampled};
+  const RowTarget target{
+      [](void* context, int y, const std::uint8_t* samples) {
+        auto& self = *static_cast<Sampled*>(context);
+        PngPicture& picture = self.picture;
+        for (; self.next_row < self.rows.size() && self.rows[self.next_row] == y; ++self.next_row) {
+          picture.bytes.resize((self.next_row + 1) * picture.row_bytes);
+          std::uint8_t* out = picture.bytes.data() + self.next_row * picture.row_bytes;
+          for (std::size_t x = 0; x < self.columns.size(); ++x) out[x] = samples[self.columns[x]];
+        }
+      },
+      &sampled};
   DecodeJpeg(
       path,
       [&](const PngPicture& layout) {

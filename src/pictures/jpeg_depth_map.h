@@ -20,5 +20,7 @@ inline constexpr std::size_t kMaxJpegCoefficientBytes = std::size_t{64} << 20;
 PngPicture ReadJpegGreyPicture(const std::filesystem::path& path, const PngSampling& sampling);
 // The whole picture handed over row by row as ReadPngPictureRows does, and not kept.
 PngPicture ReadJpegGreyRows(const std::filesystem::path& path, const PngRowReader& reader);
+// The same as 8-bit red, green and blue samples, a grey picture's three alike (for textures).
+PngPicture ReadJpegRgbRows(const std::filesystem::path& path, const PngRowReader& reader);
 
 }  // namespace dotveil

@@ -1,8 +1,15 @@
 #include "pictures/texture_input.h"
 
-#include <algorithm>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "files/input_error.h"
+#include "pictures/jpeg_depth_map.h"
 #include "pictures/png_picture.h"
+#include "pictures/pnm_texture.h"
 
 namespace dotveil {
 
@@ -37,13 +44,31 @@ Rgb8 ColourAt(const PngPicture& picture, const std::uint8_t* row, int x) {
   return {};
 }
 
+enum class TextureKind { Png, Jpeg, Pnm };
+
+// The kind of picture by its first bytes; a PNG (whose reader says what else is wrong) when they
+// are no other's.
+TextureKind TextureKindOf(const std::filesystem::path& path) {
+  const file_io::UniqueFd fd = OpenInputFile(path);
+  std::array<unsigned char, 2> magic{};
+  if (read(fd.get(), magic.data(), magic.size()) != static_cast<ssize_t>(magic.size()))
+    return TextureKind::Png;
+  if (magic[0] == 0xFF && magic[1] == 0xD8) return TextureKind::Jpeg;
+  if (magic[0] == 'P' &&
+      std::string_view("2356").find(static_cast<char>(magic[1])) != std::string_view::npos)
+    return TextureKind::Pnm;
+  return TextureKind::Png;
+}
+
 }  // namespace
 
 RgbPicture ReadTexture(const std::filesystem::path& path, const PictureSize& window) {
+  const TextureKind kind = TextureKindOf(path);
+  if (kind == TextureKind::Pnm) return ReadPnmTexture(path, window);
   PngPicture layout;
   RgbPicture texture;
   // Every row is decoded, so that a broken file is refused; only the window's are kept.
-  ReadPngPictureRows(
+  (kind == TextureKind::Jpeg ? ReadJpegRgbRows : ReadPngPictureRows)(
       path, PngRowReader{[&](const PngPicture& known) {
                            layout = known;
                            texture.width_px = std::min(known.width_px, window.width_px);

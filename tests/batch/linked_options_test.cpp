@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                  394, 295, 50.0},
         SizeCase{"print_in_inches_with_guides_and_texture",
                  {"@map.png", "--method", "sirds", "--print", "4.5x2in", "--dpi", "72", "--guides",
-                  "--texture", "@map.png"},
+                  "--texture", "@map.jpg"},
                  324, 144, 72.0},
         SizeCase{"text_sized", {"--text", "Hi", "--size", "900x100", "--oversample", "3"}, 900, 100}),
     [](const ::testing::TestParamInfo<SizeCase>& param_info) {

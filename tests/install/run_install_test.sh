@@ -212,7 +212,7 @@ completions="$(cd completion && PATH="$prefix/bin:$PATH" bash --norc -c '
 ' completion "$prefix/share/bash-completion/completions/dotveil-render")"
 expected_completions="circles dots squares
 full preview
---palette --pattern --picture
+--palette --pattern --picture --print
 SPHERE.PCX relief.png"
 [ "$completions" = "$expected_completions" ] ||
   fail "the bash completion offered:

@@ -37,8 +37,8 @@ expect "x.png --pattern" "" "circles dots squares"
 expect "x.png --mode" "" "full preview"
 expect "x.png --palette" "" "1 2 3 NIGHT.PAL day.pal shapes"
 expect "x.png --palette" "N" "NIGHT.PAL"
-expect "x.png --method sirds --texture" "" "marble.png shapes"
-for option in --size -j --jobs --seed --dpi --eyesep --depth --oversample --clock --text; do
+expect "x.png --method sirds --texture" "" "marble.png photo.JPG shapes"
+for option in --size --print -j --jobs --seed --dpi --eyesep --depth --oversample --magnify --clock --text; do
   expect "x.png $option" "" ""
 done
 expect "" "" "SPHERE.PCX ball.RDS marble.png photo.JPG shapes"

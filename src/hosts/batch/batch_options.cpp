@@ -39,6 +39,7 @@ struct OptionValues {
   std::optional<std::string> texture;
   std::optional<std::string> text;
   std::optional<std::string> oversample;
+  std::optional<std::string> magnify;
   std::optional<std::string> jobs;
   std::optional<std::string> save_depth;
   ModelViewWords model;
@@ -82,6 +83,7 @@ std::optional<std::string>* ValueSlot(OptionValues& values, std::string_view nam
   if (name == "--texture") return &values.texture;
   if (name == "--text") return &values.text;
   if (name == "--oversample") return &values.oversample;
+  if (name == "--magnify") return &values.magnify;
   if (name == "-j" || name == "--jobs") return &values.jobs;
   if (name == "--save-depth") return &values.save_depth;
   if (name == "--up") return &values.model.up;
@@ -171,7 +173,7 @@ bool HasRenderOptions(const OptionValues& values) {
   return values.output || values.pattern || values.mode || values.palette || values.clock ||
          values.verify || values.method || values.dpi || values.eyesep || values.depth ||
          values.cross_eyed || values.size || values.print || values.seed || values.texture || values.text ||
-         values.oversample || values.guides || values.tileable || values.jobs || values.save_depth ||
+         values.oversample || values.magnify || values.guides || values.tileable || values.jobs || values.save_depth ||
          values.model.Any();
          values.oversample || values.guides || values.jobs || values.animate || values.fps ||
          values.fresh_dots || values.share || values.turn || values.frames || values.stereo ||
@@ -227,7 +229,8 @@ void RefuseLinkedOptionsForClassic(const OptionValues& values) {
                                                  {values.guides, "--guides"},
                                                  {values.save_depth.has_value(), "--save-depth"},
                                                  {values.print.has_value(), "--print"},
-                                                 {values.tileable, "--tileable"}};
+                                                 {values.tileable, "--tileable"},
+                                                 {values.magnify.has_value(), "--magnify"}};
   for (const auto& [given, name] : linked)
     if (given) throw UsageError(std::string(name) + " applies to --method sirds only");
 }
@@ -331,6 +334,7 @@ LinkedSettings LinkedSettingsOf(const OptionValues& values, StereoGeometry geome
   }
   linked.guides = values.guides;
   linked.tileable = values.tileable;
+  if (values.magnify) linked.magnification = CountOf("--magnify", *values.magnify, kMaxMagnification);
   return linked;
 }
 
@@ -398,7 +402,8 @@ void RefuseDrawingOptions(const OptionValues& values,
                                                   {values.jobs.has_value(), "-j"},
                                                   {values.save_depth.has_value(), "--save-depth"},
                                                   {values.print.has_value(), "--print"},
-                                                  {values.tileable, "--tileable"}};
+                                                  {values.tileable, "--tileable"},
+                                                  {values.magnify.has_value(), "--magnify"}};
   for (const auto& [given, name] : drawing)
     if (given) throw UsageError(std::string(name) + reason);
 }

@@ -3,7 +3,7 @@
 //                  [--palette 1|2|3|FILE.PAL] [--clock HH:MM:SS.hh] [--verify]
 //                  [--method classic|sirds] [--dpi N] [--eyesep INCHES] [--depth FRACTION]
 //                  [--cross-eyed] [--size WxH | --print WxHUNIT] [--seed N] [--texture FILE.png] [--guides]
-//                  [--oversample N]
+//                  [--oversample N] [--tileable] [--magnify N]
 //   dotveil-render MODEL... -o OUT [--up y|z] [--view YAW,PITCH[,ROLL]] [--fov DEG]
 //                  [--model-relief F] [--save-depth FILE.png|DIR/] [the linked drawing's options]
 //   dotveil-render --text WORDS -o OUT.png [the linked drawing's options]
@@ -51,6 +51,7 @@ enum class DrawingMethod { Classic, Sirds };
 inline constexpr double kMaxDpi = 10000.0;
 inline constexpr double kMaxEyeSeparationInches = 100.0;
 inline constexpr int kMaxOversampling = 8;
+inline constexpr int kMaxMagnification = 8;
 inline constexpr int kMaxFps = 1000;
 inline constexpr int kMaxFrames = 100000;
 

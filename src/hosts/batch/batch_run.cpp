@@ -195,17 +195,20 @@ bool DrawHiddenText(const PlannedInput& input, const BatchOptions& options,
   return DrawLinked(field, field, size, input, options, linked, out);
 }
 
-// The part of the texture the pictures use: the window of the largest picture's size.
+// The part of the texture the pictures use: the window of the largest picture's size, less as
+// much as its pixels are magnified.
 PictureSize TextureWindowOf(const BatchPlan& plan) {
   const PictureSize fallback{kDefaultLinkedWidthPx, kDefaultLinkedHeightPx};
-  if (plan.options.linked.size) return *plan.options.linked.size;
-  if (plan.options.hidden_text) return fallback;
-  PictureSize window{0, 0};
-  for (const PlannedInput& input : plan.inputs) {
-    const PictureSize own = OwnPictureSizeOf(input.name, input.kind);
-    window = {std::max(window.width_px, own.width_px), std::max(window.height_px, own.height_px)};
+  PictureSize window = plan.options.linked.size.value_or(fallback);
+  if (!plan.options.linked.size && !plan.options.hidden_text) {
+    window = {0, 0};
+    for (const PlannedInput& input : plan.inputs) {
+      const PictureSize own = OwnPictureSizeOf(input.name, input.kind);
+      window = {std::max(window.width_px, own.width_px), std::max(window.height_px, own.height_px)};
+    }
   }
-  return window;
+  const int m = plan.options.linked.magnification;
+  return {(window.width_px + m - 1) / m, (window.height_px + m - 1) / m};
 }
 
 // False when --verify finds that the shape will not show.
