@@ -1,5 +1,7 @@
 #include "linked/linked_render.h"
 
+#include <locale>
+#include <sstream>
 #include <string>
 #include <unordered_set>
 
@@ -147,6 +149,20 @@ LinkedSettings TileableSettings(const LinkedSettings& settings, int width_px) {
   LinkedSettings tiled = settings;
   tiled.geometry = *tile;
   return tiled;
+}
+
+std::string DescribeTileable(const std::string& input, const LinkedSettings& drawn) {
+  std::ostringstream line;
+  line.imbue(std::locale::classic());
+  line << input << ": tileable at a background separation of " << drawn.geometry.Separation(0.0)
+       << " pixels, --eyesep " << drawn.geometry.eye_separation_px() / drawn.dpi << " at --dpi "
+       << drawn.dpi;
+  return line.str();
+}
+
+PictureSize TextureWindow(const PictureSize& picture, int magnification) {
+  const int m = magnification;
+  return {(picture.width_px + m - 1) / m, (picture.height_px + m - 1) / m};
 }
 
 bool DrawsWideDots(const RenderSettings& pattern) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "classic/classic_picture.h"
@@ -47,6 +48,12 @@ struct LinkedSettings {
 // reduced to one whose background separation divides the width (see tileable_geometry.h).
 // Throws InputError when none does.
 LinkedSettings TileableSettings(const LinkedSettings& settings, int width_px);
+// "NAME: tileable at a background separation of 120 pixels, --eyesep 2.4 at --dpi 100": the
+// geometry a tileable picture was drawn with, as --check takes it.
+std::string DescribeTileable(const std::string& input, const LinkedSettings& drawn);
+
+// The part of a texture that pictures of this size use: less as much as its pixels are magnified.
+PictureSize TextureWindow(const PictureSize& picture, int magnification);
 
 // The two guide marks: squares of kGuideMarkSizePx, FarSeparation() apart, centred on the
 // picture, in a band kGuideBandHeightPx high above it.

@@ -91,4 +91,14 @@ PrintSize PrintSizeOf(const std::string& text, double dpi) {
                             dpi_text.str() + " dpi is " + Named(fit_width, fit_height, unit->name)};
 }
 
+PrintSize StereogramWithin(PictureSize picture, bool guides) {
+  if (!guides) return {picture, {}};
+  if (picture.height_px <= kGuideBandHeightPx)
+    return {std::nullopt, "the picture's height of " + std::to_string(picture.height_px) +
+                              " pixels leaves no room below the guides' band of " +
+                              std::to_string(kGuideBandHeightPx)};
+  picture.height_px -= kGuideBandHeightPx;
+  return {picture, {}};
+}
+
 }  // namespace dotveil

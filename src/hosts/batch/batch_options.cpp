@@ -294,12 +294,9 @@ std::optional<PictureSize> StereogramSizeOf(const OptionValues& values, double d
     if (!print.size) throw UsageError(print.refusal);
     size = *print.size;
   }
-  if (values.guides && size.height_px <= kGuideBandHeightPx)
-    throw UsageError("the picture's height of " + std::to_string(size.height_px) +
-                     " pixels leaves no room below the guides' band of " +
-                     std::to_string(kGuideBandHeightPx));
-  if (values.guides) size.height_px -= kGuideBandHeightPx;
-  return size;
+  const PrintSize within = StereogramWithin(size, values.guides);
+  if (!within.size) throw UsageError(within.refusal);
+  return within.size;
 }
 
 LinkedSettings LinkedSettingsOf(const OptionValues& values, StereoGeometry geometry, double dpi) {

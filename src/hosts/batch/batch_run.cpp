@@ -17,7 +17,6 @@
 #include "classic/depth_check.h"
 #include "device/ordered_jobs.h"
 #include "files/input_error.h"
-#include "hosts/batch/batch_option_table.h"
 #include "hosts/batch/batch_options.h"
 #include "hosts/batch/batch_plan.h"
 #include "hosts/batch/drawing_turns.h"
@@ -143,12 +142,7 @@ bool DrawLinked(const DepthField& field, const DepthField& checked, const Pictur
   if (!input.depth_output.empty()) WriteDepthFieldPng(checked, input.depth_output);
   const LinkedPicture picture = RenderLinkedPicture(field, size, linked, options.settings);
   WriteLinkedPicture(picture, input.output, linked.dpi);
-  if (linked.tileable)
-    out << ForTerminal(input.name + ": tileable at a background separation of " +
-                       std::to_string(linked.geometry.Separation(0.0)) + " pixels, --eyesep " +
-                       ShortNumber(linked.geometry.eye_separation_px() / linked.dpi) +
-                       " at --dpi " + ShortNumber(linked.dpi))
-        << '\n';
+  if (linked.tileable) out << ForTerminal(DescribeTileable(input.name, linked)) << '\n';
   if (!options.verify) return true;
   // The guide band above the picture is no part of it.
   const DepthCheck check =
@@ -207,8 +201,7 @@ PictureSize TextureWindowOf(const BatchPlan& plan) {
       window = {std::max(window.width_px, own.width_px), std::max(window.height_px, own.height_px)};
     }
   }
-  const int m = plan.options.linked.magnification;
-  return {(window.width_px + m - 1) / m, (window.height_px + m - 1) / m};
+  return TextureWindow(window, plan.options.linked.magnification);
 }
 
 // False when --verify finds that the shape will not show.
