@@ -20,6 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kTextureWidth = 300, kTextureHeight = 40;
+// A texture of many colours has each chain's colour turned over in its lowest bits, too little
+// to see: its colours are compared without them.
+constexpr std::uint32_t kAboveLowestBits = 0xFEFEFE;
 
 // The texels, red, green and blue (all three alike for grey), from a fixed seed.
 std::vector<int> Texels(bool grey, int largest) {
@@ -132,13 +135,15 @@ TEST(TextureFilesTest, AJpegGivesEveryFreePixelOneOfItsColours) {
   tjDestroy(decoder);
   std::set<std::uint32_t> colours;
   for (std::size_t i = 0; i < decoded.size(); i += 3)
-    colours.insert(std::uint32_t{decoded[i]} << 16 | std::uint32_t{decoded[i + 1]} << 8 |
-                   decoded[i + 2]);
+    colours.insert(
+        (std::uint32_t{decoded[i]} << 16 | std::uint32_t{decoded[i + 1]} << 8 | decoded[i + 2]) &
+        kAboveLowestBits);
   const CliResult result = Draw(folder, "jpeg.png", {"--texture", "@texture.jpg"});
   ASSERT_EQ(result.status, 0) << result.err;
   const PictureKeys picture = ReadPictureKeys(folder / "jpeg.png");
   std::size_t outside = 0;
-  for (const std::uint32_t key : picture.keys) outside += colours.count(key) ? 0 : 1;
+  for (const std::uint32_t key : picture.keys)
+    outside += colours.count(key & kAboveLowestBits) ? 0 : 1;
   EXPECT_EQ(outside, 0u);
 }
 
@@ -174,14 +179,16 @@ TEST(TextureFilesTest, BrokenNetpbmPicturesAreRefusedWithTheReason) {
 struct MagnifyCase {
   const char* name;
   std::vector<std::string> colours;
-  bool verified;  // the shape still shows to --verify's decoder
+  bool verified;           // the shape still shows to --verify's decoder
+  std::uint32_t compared;  // the bits of a colour key compared
 };
 
 TEST(TextureFilesTest, MagnifiedTexelsAndDotsAreSquaresAndTheShapeStillShows) {
   constexpr int kFactor = 3;
   for (const MagnifyCase& c :
-       {MagnifyCase{"dots", {}, true}, MagnifyCase{"texture", {"--texture", "@noise.png"}, false},
-        MagnifyCase{"dot_palette", {"--palette", "2"}, false}}) {
+       {MagnifyCase{"dots", {}, true, ~0u},
+        MagnifyCase{"texture", {"--texture", "@noise.png"}, false, kAboveLowestBits},
+        MagnifyCase{"dot_palette", {"--palette", "2"}, false, ~0u}}) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     WriteSphereMap(folder / "map.png");
@@ -207,10 +214,11 @@ TEST(TextureFilesTest, MagnifiedTexelsAndDotsAreSquaresAndTheShapeStillShows) {
     int same_across = 0, same_down = 0, pairs_across = 0, pairs_down = 0;
     for (int y = 0; y < 18; ++y)
       for (int x = 0; x + 1 < 400; ++x) {
-        same_across += picture.at(x, y) == picture.at(x + 1, y);
+        const std::uint32_t key = picture.at(x, y) & c.compared;
+        same_across += key == (picture.at(x + 1, y) & c.compared);
         ++pairs_across;
         if (y % kFactor != kFactor - 1) {
-          same_down += picture.at(x, y) == picture.at(x, y + 1);
+          same_down += key == (picture.at(x, y + 1) & c.compared);
           ++pairs_down;
         }
         cells.insert(picture.at(x, y));

@@ -425,7 +425,8 @@ void SetMotionOptions(const OptionValues& values, BatchOptions& options) {
   for (const auto& [given, name] : {std::pair{values.text.has_value(), "--text"},
                                     {values.verify, "--verify"},
                                     {values.jobs.has_value(), "-j"},
-                                    {values.save_depth.has_value(), "--save-depth"}})
+                                    {values.save_depth.has_value(), "--save-depth"},
+                                    {values.tileable, "--tileable"}})
     if (given) throw UsageError(std::string(name) + " does not apply to " + which);
   options.method = DrawingMethod::Sirds;
   if (values.fps) motion.sink.fps = CountOf("--fps", *values.fps, kMaxFps);
