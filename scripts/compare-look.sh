@@ -9,20 +9,9 @@
 # dotveil-render and dotveil-lookmeasure built; DOTVEIL_BUILD_JOBS (default: every core) sets
 # the build's jobs.
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$root/build/release}"
-"$root/scripts/install-deps.sh" look
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" -j"${DOTVEIL_BUILD_JOBS:-$(nproc)}" \
-  --target dotveil-render dotveil-lookmeasure >/dev/null
-build="$(cd "$build" && pwd)"
-render="$build/bin/dotveil-render"
-measure="$build/bin/dotveil-lookmeasure"
-for tool in "$render" "$measure" pamstereogram pngtopnm pnmtopng; do
-  command -v "$tool" >/dev/null || { echo "compare-look: $tool is missing" >&2; exit 1; }
-done
+# shellcheck source=scripts/look-tools.sh
+source "$(dirname "${BASH_SOURCE[0]}")/look-tools.sh"
+look_tools_need compare-look pamstereogram pngtopnm pnmtopng
 
 size=960x540
 dpi=100
