@@ -1,8 +1,10 @@
 #include "models/claim_check.h"
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "models/byte_reading.h"
 #include "models/model_error.h"
@@ -150,6 +152,60 @@ constexpr std::uint32_t kZipEntrySignature = 0x02014b50;
 constexpr std::size_t kZipEndBytes = 22;
 constexpr std::size_t kZipEndCommentMax = 0xFFFF;
 constexpr std::size_t kZipEntryBytes = 46;
+constexpr std::string_view kRootRelationships = "_rels/.rels";
+constexpr std::string_view kModelRelationshipType =
+    "http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel";
+
+// A part's name as the package's reader looks it up: back slashes as slashes, leading dots and
+// slashes taken off.
+std::string PartName(Bytes name) {
+  std::string text(name.begin(), name.end());
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  const std::size_t first = text.find_first_not_of("./");
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The value of attribute in the element's text, quoted either way; nullopt when it has none.
+std::optional<std::string> AttributeOf(std::string_view element, std::string_view attribute) {
+  for (std::size_t at = element.find(attribute); at != std::string_view::npos;
+       at = element.find(attribute, at + 1)) {
+    if (at == 0 || !IsXmlSpace(element[at - 1])) continue;
+    const std::size_t equals = element.find_first_not_of(" \t\r\n", at + attribute.size());
+    if (equals == std::string_view::npos || element[equals] != '=') continue;
+    const std::size_t quote = element.find_first_not_of(" \t\r\n", equals + 1);
+    if (quote == std::string_view::npos || (element[quote] != '"' && element[quote] != '\''))
+      continue;
+    const std::size_t close = element.find(element[quote], quote + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    return std::string(element.substr(quote + 1, close - quote - 1));
+  }
+  return std::nullopt;
+}
+
+// The part that the first relationship of the model's type names, as the reader looks it up;
+// nullopt when there is none, or when the name climbs out of a folder (the reader's lookup of
+// such a name is not one to rely on).
+std::optional<std::string> RootModelOf(const std::vector<std::uint8_t>& relationships) {
+  const std::string_view text(reinterpret_cast<const char*>(relationships.data()),
+                              relationships.size());
+  for (std::size_t at = text.find("<Relationship"); at != std::string_view::npos;
+       at = text.find("<Relationship", at + 1)) {
+    const std::size_t end = text.find('>', at);
+    if (end == std::string_view::npos) return std::nullopt;
+    const std::string_view element = text.substr(at, end - at);
+    if (AttributeOf(element, "Type") != std::string(kModelRelationshipType)) continue;
+    const std::optional<std::string> target = AttributeOf(element, "Target");
+    if (!target || target->find("..") != std::string::npos) return std::nullopt;
+    const std::string name =
+        PartName(Bytes(reinterpret_cast<const std::uint8_t*>(target->data()), target->size()));
+    if (name.empty()) return std::nullopt;
+    return name;
+  }
+  return std::nullopt;
+}
 
 void Check3mf(Bytes bytes, const ModelLimits& limits) {
   if (bytes.size() < kZipEndBytes) throw ModelError("the file is too short to be a 3MF package");
@@ -166,21 +222,44 @@ void Check3mf(Bytes bytes, const ModelLimits& limits) {
   const std::uint64_t entries = ReadUnsigned(bytes, *end + 10, 2);
   std::uint64_t at = ReadUnsigned(bytes, *end + 16, 4);
   std::uint64_t unpacked = 0;
+  std::set<std::string> parts;  // by the names the package's reader looks them up by
+  std::vector<std::uint8_t> relationships;
+  bool has_relationships = false;
   for (std::uint64_t entry = 0; entry < entries; ++entry) {
     // Read only below the directory's end, so the position fits a size_t.
     if (at + kZipEntryBytes > *end ||
         ReadUnsigned(bytes, static_cast<std::size_t>(at), 4) != kZipEntrySignature)
       ClaimsTooMuch(Decimal(entries) + " packed parts", bytes.size());
     const std::size_t here = static_cast<std::size_t>(at);
-    unpacked += ReadUnsigned(bytes, here + 24, 4);
+    const std::uint64_t name_bytes = ReadUnsigned(bytes, here + 28, 2);
+    if (at + kZipEntryBytes + name_bytes > *end)
+      ClaimsTooMuch("a part's name past the package's directory", bytes.size());
+    const std::string name =
+        PartName(bytes.subspan(here + kZipEntryBytes, static_cast<std::size_t>(name_bytes)));
+    const std::uint64_t size = ReadUnsigned(bytes, here + 24, 4);
+    unpacked += size;
     if (unpacked > limits.max_unpacked_bytes) break;  // refused below, before any unpacking
-    CheckZipPart(bytes, here, static_cast<std::size_t>(ReadUnsigned(bytes, *end + 16, 4)));
-    at += kZipEntryBytes + ReadUnsigned(bytes, here + 28, 2) + ReadUnsigned(bytes, here + 30, 2) +
+    // The package's reader cannot read an empty part: it ends the program on one.
+    if (size == 0 && !name.empty() && !name.ends_with('/'))
+      throw ModelError("the 3MF package is damaged: its part " + name + " is empty");
+    const bool is_relationships = name == kRootRelationships;
+    has_relationships = has_relationships || is_relationships;
+    CheckZipPart(bytes, here, static_cast<std::size_t>(ReadUnsigned(bytes, *end + 16, 4)),
+                 is_relationships ? &relationships : nullptr);
+    parts.insert(name);
+    at += kZipEntryBytes + name_bytes + ReadUnsigned(bytes, here + 30, 2) +
           ReadUnsigned(bytes, here + 32, 2);
   }
   if (unpacked > limits.max_unpacked_bytes)
     throw ModelError("the 3MF package unpacks to " + Decimal(unpacked) +
                      " bytes, more than the limit of " + Decimal(limits.max_unpacked_bytes));
+  // The package's reader opens the model its relationships name and ends the program when that
+  // part is not there (or the relationships cannot be read): the model must be there.
+  if (has_relationships) {
+    const std::optional<std::string> model = RootModelOf(relationships);
+    if (!model || !parts.contains(*model))
+      throw ModelError("the 3MF package is damaged: its relationships name no model part it has");
+  }
 }
 
 }  // namespace

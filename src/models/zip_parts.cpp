@@ -26,7 +26,7 @@ constexpr std::size_t kInflateChunk = 64 * 1024;
 
 // The unpacked bytes' CRC-32 and length, inflating a raw deflate stream a chunk at a time.
 void Inflate(Bytes packed, std::uint64_t unpacked_size, std::uint32_t& crc,
-             std::uint64_t& unpacked) {
+             std::uint64_t& unpacked, std::vector<std::uint8_t>* kept) {
   z_stream stream{};
   if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) Damaged("its parts cannot be unpacked");
   std::vector<Bytef> chunk(kInflateChunk);
@@ -41,6 +41,7 @@ void Inflate(Bytes packed, std::uint64_t unpacked_size, std::uint32_t& crc,
     unpacked += produced;
     crc = static_cast<std::uint32_t>(crc32(crc, chunk.data(), static_cast<uInt>(produced)));
     if (unpacked > unpacked_size) break;  // more than stated: no need to go on
+    if (kept) kept->insert(kept->end(), chunk.data(), chunk.data() + produced);
     if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // the packed bytes ran out
   }
   inflateEnd(&stream);
@@ -50,7 +51,8 @@ void Inflate(Bytes packed, std::uint64_t unpacked_size, std::uint32_t& crc,
 
 }  // namespace
 
-void CheckZipPart(Bytes bytes, std::size_t directory_record, std::size_t directory_start) {
+void CheckZipPart(Bytes bytes, std::size_t directory_record, std::size_t directory_start,
+                  std::vector<std::uint8_t>* kept) {
   const std::uint64_t method = ReadUnsigned(bytes, directory_record + 10, 2);
   const auto stated_crc = static_cast<std::uint32_t>(ReadUnsigned(bytes, directory_record + 16, 4));
   const std::uint64_t packed_size = ReadUnsigned(bytes, directory_record + 20, 4);
@@ -70,8 +72,9 @@ void CheckZipPart(Bytes bytes, std::size_t directory_record, std::size_t directo
   if (method == kStored) {
     crc = static_cast<std::uint32_t>(crc32(crc, packed.data(), static_cast<uInt>(packed.size())));
     unpacked = packed.size();
+    if (kept) kept->assign(packed.begin(), packed.end());
   } else if (method == kDeflated) {
-    Inflate(packed, unpacked_size, crc, unpacked);
+    Inflate(packed, unpacked_size, crc, unpacked, kept);
   } else {
     Damaged("a part is packed in a way 3MF does not use (method " + Decimal(method) + ")");
   }

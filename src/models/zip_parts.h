@@ -7,13 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace dotveil {
 
 // The part whose central directory record starts at directory_record: its local header found
 // inside the bytes before directory_start, its data stored or deflated, unpacking to exactly
-// the size the record states, with the record's CRC-32.
+// the size the record states, with the record's CRC-32. The unpacked bytes go to unpacked when
+// it is given.
 void CheckZipPart(std::span<const std::uint8_t> bytes, std::size_t directory_record,
-                  std::size_t directory_start);
+                  std::size_t directory_start, std::vector<std::uint8_t>* unpacked = nullptr);
 
 }  // namespace dotveil
