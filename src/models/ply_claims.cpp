@@ -106,8 +106,10 @@ std::optional<PlyHeader> ReadHeader(Bytes bytes) {
       if (words.size() >= 5 && words[1] == "list") {
         property.count_bytes = PropertyTypeBytes(words[2]);
         property.bytes = PropertyTypeBytes(words[3]);
-      } else if (words.size() >= 3) {
+      } else if (words.size() >= 3 && words[1] != "list") {
         property.bytes = PropertyTypeBytes(words[1]);
+      } else {
+        throw ModelError("a PLY property line names no type and name");
       }
       header.elements.back().properties.push_back(property);
     }
