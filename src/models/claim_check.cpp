@@ -61,6 +61,12 @@ class Words {
     return std::string_view(reinterpret_cast<const char*>(bytes_.data()) + last_start_,
                             at_ - last_start_);
   }
+  // The next word of the current line; nullopt at the line's end or a comment.
+  std::optional<std::string_view> NextOnLine() {
+    while (at_ < bytes_.size() && bytes_[at_] != '\n' && IsAsciiSpace(bytes_[at_])) ++at_;
+    if (at_ >= bytes_.size() || bytes_[at_] == '\n' || bytes_[at_] == '#') return std::nullopt;
+    return Next();
+  }
   // Skips the rest of the line, its end included.
   void SkipLine() {
     while (at_ < bytes_.size() && bytes_[at_] != '\n') ++at_;
@@ -94,9 +100,10 @@ std::optional<std::uint64_t> CountOf(std::optional<std::string_view> word) {
 constexpr std::uint64_t kOffVertexBytes = 6;
 constexpr std::uint64_t kOffFaceBytes = 2;
 
-// assimp takes a face's vertex number past the last vertex as the last vertex; refused here. The
-// faces start after the vertices' lines, a line each; words after a face's vertex numbers (its
-// colour) are skipped.
+// assimp takes a face's vertex number past the last vertex as the last vertex, and reads past a
+// face's line that holds fewer vertex numbers than it claims; both refused here. The faces start
+// after the vertices' lines, a line each; words after a face's vertex numbers (its colour) are
+// skipped.
 void CheckOffFaces(Words& words, std::uint64_t vertices, std::uint64_t faces) {
   words.SkipLine();  // the rest of the counts' line: the count of edges
   for (std::uint64_t v = 0; v < vertices; ++v) {
@@ -107,7 +114,13 @@ void CheckOffFaces(Words& words, std::uint64_t vertices, std::uint64_t faces) {
     const std::optional<std::uint64_t> corners = CountOf(words.Next());
     if (!corners) return;  // assimp says what is wrong with the line
     for (std::uint64_t k = 0; k < *corners; ++k) {
-      const std::optional<std::uint64_t> index = CountOf(words.Next());
+      // assimp reads a face's vertex numbers from its own line and past its end when the line
+      // holds fewer than it claims.
+      const std::optional<std::string_view> word = words.NextOnLine();
+      if (!word)
+        throw ModelError("a face claims " + Decimal(*corners) + " corners, but its line holds " +
+                         Decimal(k));
+      const std::optional<std::uint64_t> index = CountOf(word);
       if (index && *index >= vertices)
         throw ModelError("a face names vertex " + Decimal(*index) + ", but the file has only " +
                          Decimal(vertices) + " vertices");

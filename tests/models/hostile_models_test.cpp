@@ -61,6 +61,9 @@ const HostileCase kHostileCases[] = {
      "names vertex 9, but its mesh has only 3"},
     {"missing.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 7\n",
      "names vertex 7, but the file has only 3"},
+    // assimp read past the line's end here and ended the program.
+    {"short_face.off", "OFF\n4 1 0\n0 0 0\n1 0 0\n1 1 0.2\n0 1 0\n41 0\n0 0 0\n1 3\n",
+     "a face claims 41 corners, but its line holds 1"},
     {"missing.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n", "index out of range"},
     {"nan.obj", "v 0 0 0\nv 1 nan 0\nv 0 1 0\nf 1 2 3\n", "not finite"},
     {"infinite.ply", kPlyTriangleHeader + "0 0 0\n1 0 0\n0 1e39 0\n3 0 1 2\n", "not finite"},
