@@ -17,6 +17,7 @@
 #include <jpeglib.h>
 
 #include "files/input_error.h"
+#include "pictures/file_stream.h"
 
 namespace dotveil {
 
@@ -120,14 +121,8 @@ file_io::UniqueFd OpenJpegFile(const std::filesystem::path& path) {
 template <class LayoutKnown>
 void DecodeJpeg(const std::filesystem::path& path, LayoutKnown layout_known,
                 const RowTarget& target, bool colour = false) {
-  file_io::UniqueFd fd = OpenJpegFile(path);
-  std::FILE* file = fdopen(fd.get(), "rb");
-  if (!file) throw InputError("cannot be opened");
-  fd.Release();
-  struct Close {
-    std::FILE* file;
-    ~Close() { std::fclose(file); }
-  } close{file};
+  const FileStream stream = StreamOf(OpenJpegFile(path));
+  std::FILE* file = stream.get();
 
   JpegReadState state;
   state.info.err = jpeg_std_error(&state.errors);

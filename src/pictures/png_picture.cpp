@@ -14,6 +14,7 @@
 #include <string>
 
 #include "files/input_error.h"
+#include "pictures/file_stream.h"
 
 namespace dotveil {
 
@@ -315,14 +316,8 @@ PngPicture Decode(std::FILE* file, std::optional<PngSampling> sampling,
 // The file opened and decoded, whole or sampled.
 PngPicture ReadPng(const std::filesystem::path& path, std::optional<PngSampling> sampling,
                    const PngRowReader* reader = nullptr) {
-  file_io::UniqueFd fd = OpenInputFile(path);
-  std::FILE* file = fdopen(fd.get(), "rb");
-  if (!file) throw InputError("cannot be opened");
-  fd.Release();
-  struct Close {
-    std::FILE* file;
-    ~Close() { std::fclose(file); }
-  } close{file};
+  const FileStream stream = StreamOf(OpenInputFile(path));
+  std::FILE* file = stream.get();
   return Decode(file, sampling, reader);
 }
 
