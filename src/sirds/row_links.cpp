@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <numeric>
 
+#include "sirds/wrapped_link_order.h"
+
 namespace dotveil {
 
 namespace {
@@ -29,7 +31,8 @@ RowLinker::RowLinker(int width_px, const StereoGeometry& geometry, bool wraps)
       block_prefix_(padded_.size()),
       block_suffix_(padded_.size()),
       same_(static_cast<std::size_t>(width_px)),
-      groups_(static_cast<std::size_t>(width_px)) {}
+      groups_(static_cast<std::size_t>(width_px)),
+      wrapped_(wraps ? width_px : 0) {}
 
 void RowLinker::FindNearestAround() {
   // The largest value of every window of 2 reach + 1 depths, by blocks of the window's length
@@ -118,25 +121,15 @@ void RowLinker::ForEachLink(int y, JoinPair join) {
       continue;
     }
     if (!SeenByBothEyes(x, last_rise)) continue;
-    join(left, right);
+    join(left, right, s);
   }
 }
 
 std::span<const int> RowLinker::Link(std::span<const double> depths, int y) {
   std::iota(same_.begin(), same_.end(), 0);
   SetDrawnDepths(depths);
-  ForEachLink(y, [this](int left, int right) { Join(left, right); });
+  ForEachLink(y, [this](int left, int right, int) { Join(left, right); });
   return same_;
-}
-
-int RowLinker::FindGroup(int x) {
-  // Halving the path on the way keeps every walk short.
-  while (groups_[static_cast<std::size_t>(x)] != x) {
-    int& parent = groups_[static_cast<std::size_t>(x)];
-    parent = groups_[static_cast<std::size_t>(parent)];
-    x = parent;
-  }
-  return x;
 }
 
 std::span<const int> RowLinker::LinkGroups(std::span<const double> depths, int y) {
@@ -149,13 +142,13 @@ std::span<const int> RowLinker::LinkGroups(std::span<const double> depths, int y
     }
     return groups_;
   }
-  std::iota(groups_.begin(), groups_.end(), 0);
   SetDrawnDepths(depths);
-  ForEachLink(y, [this](int left, int right) {
-    const int a = FindGroup(left), b = FindGroup(right);
-    if (a != b) groups_[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
-  });
-  for (int x = 0; x < width_px_; ++x) groups_[static_cast<std::size_t>(x)] = FindGroup(x);
+  links_.clear();
+  ForEachLink(y, [this](int left, int right, int s) { links_.push_back({left, right, s}); });
+  OrderWrappedLinks(links_, geometry_.Separation(0.0), y);
+  wrapped_.Clear();
+  for (const WrappedLink& link : links_) wrapped_.Join(link);
+  for (int x = 0; x < width_px_; ++x) groups_[static_cast<std::size_t>(x)] = wrapped_.Group(x);
   return groups_;
 }
 

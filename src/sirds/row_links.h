@@ -7,13 +7,15 @@
 // pixel points at the next pixel to its right in its group of equal pixels, or at itself as the
 // group's rightmost; a new link meeting a chain walks it, so every pixel ends in one group.
 // A row that wraps round (a picture to be placed beside itself) links across its ends instead,
-// and sees the depths of its other end beyond each end; its groups are kept as a union of sets.
+// and sees the depths of its other end beyond each end; its groups are kept as a union of sets
+// that keeps the chains apart where a shape shifts their step (wrapped_groups.h).
 #pragma once
 
 #include <span>
 #include <vector>
 
 #include "sirds/stereo_geometry.h"
+#include "sirds/wrapped_groups.h"
 
 namespace dotveil {
 
@@ -43,7 +45,6 @@ class RowLinker {
   // Calls join(left, right) for every pair of pixels the row's visible points ask to be equal.
   template <class JoinPair>
   void ForEachLink(int y, JoinPair join);
-  int FindGroup(int x);
 
   // The row's depth at x as drawn (turned round for crossed eyes), x from -reach to
   // width + reach - 1.
@@ -62,6 +63,9 @@ class RowLinker {
   std::vector<double> block_suffix_;
   std::vector<int> same_;
   std::vector<int> groups_;
+  // A row that wraps round: its links, and the groups they join.
+  std::vector<WrappedLink> links_;
+  WrappedGroups wrapped_;
 };
 
 // Colours one row from the right: a linked pixel takes its partner's colour, a free pixel the

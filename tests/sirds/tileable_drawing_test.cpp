@@ -1,11 +1,12 @@
 // Tileable pictures: the background's separation reduced to a divisor of the width, and rows that
-// wrap round, so that two copies side by side keep every link the maps side by side ask for and
-// decode across the join.
+// wrap round, so that two copies side by side decode across the join and keep the shape.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
 
 #include "sirds/linked_drawing.h"
 #include "sirds/look_fixture.h"
-#include "sirds/row_links.h"
 #include "sirds/tileable_geometry.h"
 #include "sirds/wide_dots.h"
 
@@ -35,58 +36,94 @@ TEST(TileableGeometryTest, TheBackgroundSeparationBecomesTheNearestDivisorOfTheW
   }
 }
 
-TEST(TileableDrawingTest,
-     TwoCopiesSideBySideKeepTheLinksOfTheMapsSideBySideAndDecodeAcrossTheJoin) {
+// The tile drawn with the dots of seed 4, wrapping round or not.
+std::vector<std::uint8_t> DrawTile(const DepthField& map, const StereoGeometry& geometry,
+                                   bool tileable) {
+  OutwardColours<std::uint8_t> colours;
+  colours.fresh = [](int y, std::span<const int> columns, std::span<std::uint8_t> row) {
+    DrawWideDotPixels(4, y, columns, row);
+  };
+  colours.tileable = tileable;
+  std::vector<std::uint8_t> tile(static_cast<std::size_t>(map.width_px() * map.height_px()));
+  DrawLinkedStereogram<std::uint8_t>(map, geometry, colours, tile, 1);
+  return tile;
+}
+
+// Two of the map side by side.
+DepthField SideBySide(const DepthField& map) {
+  DepthField doubled(2 * map.width_px(), map.height_px());
+  for (int y = 0; y < map.height_px(); ++y)
+    for (int x = 0; x < 2 * map.width_px(); ++x) doubled.at(x, y) = map.at(x % map.width_px(), y);
+  return doubled;
+}
+
+// Two of the tile side by side.
+std::vector<std::uint8_t> SideBySide(const std::vector<std::uint8_t>& tile, int width_px) {
+  std::vector<std::uint8_t> doubled(2 * tile.size());
+  for (std::size_t i = 0; i < doubled.size(); ++i) {
+    const std::size_t y = i / (2 * static_cast<std::size_t>(width_px)),
+                      x = i % (2 * static_cast<std::size_t>(width_px));
+    doubled[i] = tile[y * static_cast<std::size_t>(width_px) + x % static_cast<std::size_t>(width_px)];
+  }
+  return doubled;
+}
+
+// The share of the points of columns first to end whose decoded separation is within a pixel
+// of the map's.
+double RecoveredShare(const SeparationGrid& decoded, const DepthField& map,
+                      const StereoGeometry& geometry, int first, int end,
+                      bool shape_only = false) {
+  long right = 0, points = 0;
+  for (int y = 0; y < map.height_px(); ++y)
+    for (int x = first; x < end; ++x) {
+      if (shape_only && map.at(x, y) == 0.0) continue;
+      ++points;
+      right += std::abs(decoded.at(x, y) - geometry.Separation(map.at(x, y))) <= 1;
+    }
+  return static_cast<double>(right) / static_cast<double>(points);
+}
+
+TEST(TileableDrawingTest, TwoCopiesSideBySideDecodeAcrossTheJoinAndKeepTheShape) {
   constexpr int kWidth = 480, kHeight = 120;
   const DepthField sphere = testing::SphereField(kWidth, kHeight);
-  DepthField doubled_map(2 * kWidth, kHeight);
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < 2 * kWidth; ++x) doubled_map.at(x, y) = sphere.at(x % kWidth, y);
+  const DepthField doubled_map = SideBySide(sphere);
   for (const bool cross_eyed : {false, true}) {
     SCOPED_TRACE(cross_eyed ? "cross-eyed" : "wall-eyed");
     const std::optional<StereoGeometry> geometry =
         TileableGeometry(StereoGeometry(250, 1.0 / 3.0, cross_eyed), kWidth);
     ASSERT_TRUE(geometry);
-    double shares[2] = {0, 0};  // drawn to wrap round, and not
+    const int far = geometry->FarSeparation();
+    double join[2] = {0, 0}, shape[2] = {0, 0};  // drawn to wrap round, and not
     for (const bool tileable : {true, false}) {
-      OutwardColours<std::uint8_t> colours;
-      colours.fresh = [](int y, std::span<const int> columns, std::span<std::uint8_t> row) {
-        DrawWideDotPixels(4, y, columns, row);
-      };
-      colours.tileable = tileable;
-      std::vector<std::uint8_t> tile(kWidth * kHeight);
-      DrawLinkedStereogram<std::uint8_t>(sphere, *geometry, colours, tile, 1);
-      std::vector<std::uint8_t> doubled(2 * kWidth * kHeight);
-      for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < 2 * kWidth; ++x)
-          doubled[static_cast<std::size_t>(y * 2 * kWidth + x)] =
-              tile[static_cast<std::size_t>(y * kWidth + x % kWidth)];
-      // Every link of the maps side by side, in the picture side by side.
-      RowLinker linker(2 * kWidth, *geometry);
-      long unequal = 0;
-      for (int y = 0; y < kHeight; ++y) {
-        const std::span<const int> same = linker.Link(doubled_map.row(y), y);
-        for (int x = 0; x < 2 * kWidth; ++x)
-          unequal +=
-              doubled[static_cast<std::size_t>(y * 2 * kWidth + x)] !=
-              doubled[static_cast<std::size_t>(y * 2 * kWidth + same[static_cast<std::size_t>(x)])];
-      }
+      const std::vector<std::uint8_t> tile = DrawTile(sphere, *geometry, tileable);
+      const std::vector<std::uint8_t> doubled = SideBySide(tile, kWidth);
       const SeparationGrid decoded = DecodeSeparations(
           testing::KeysOf(doubled, 2 * kWidth, kHeight), SearchRangeOf(*geometry));
-      long right = 0, points = 0;
-      const int far = geometry->FarSeparation();
-      for (int y = 0; y < kHeight; ++y)
-        for (int x = kWidth - far; x < kWidth + far; ++x, ++points)
-          right += std::abs(decoded.at(x, y) - geometry->Separation(doubled_map.at(x, y))) <= 1;
-      shares[tileable ? 0 : 1] = static_cast<double>(right) / static_cast<double>(points);
-      if (tileable)
-        EXPECT_EQ(unequal, 0);
-      else  // the same picture drawn without wrapping breaks at the join
-        EXPECT_GT(unequal, kHeight * far / 2);
+      join[tileable ? 0 : 1] =
+          RecoveredShare(decoded, doubled_map, *geometry, kWidth - far, kWidth + far);
+      shape[tileable ? 0 : 1] =
+          RecoveredShare(decoded, doubled_map, *geometry, 0, 2 * kWidth, true);
     }
-    EXPECT_GE(shares[0], 0.9);
-    EXPECT_GT(shares[0], shares[1] + 0.1);
+    EXPECT_GE(join[0], 0.9);
+    EXPECT_GT(join[0], join[1] + 0.1);
+    // Wrapping round keeps the shape as well as a picture drawn without.
+    EXPECT_GE(shape[0], shape[1] - 0.02);
   }
+}
+
+TEST(TileableDrawingTest, RowsOfTheFarPlaneAloneKeepEveryLinkAcrossTheJoin) {
+  constexpr int kWidth = 480, kHeight = 8;
+  DepthField flat(kWidth, kHeight);
+  const std::optional<StereoGeometry> geometry =
+      TileableGeometry(StereoGeometry(250, 1.0 / 3.0, false), kWidth);
+  ASSERT_TRUE(geometry);
+  const std::vector<std::uint8_t> tile = DrawTile(flat, *geometry, true);
+  const int far = geometry->FarSeparation();
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      ASSERT_EQ(tile[static_cast<std::size_t>(y * kWidth + x)],
+                tile[static_cast<std::size_t>(y * kWidth + (x + far) % kWidth)])
+          << x << ", " << y;
 }
 
 }  // namespace
