@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "sirds/offset_union.h"
+
 namespace dotveil {
 
 // A link of a row that wraps round: left and right are pixels of the row, right lying separation
@@ -35,16 +37,11 @@ class WrappedGroups {
   int Group(int x);
 
  private:
-  struct Place {
-    int root;
-    std::int64_t at;  // x's place unrolled, in the frame of its root (where the root is at root)
-  };
-  Place Find(int x);
-
   int width_px_;
-  std::vector<int> parent_;
-  std::vector<std::int64_t> offset_;  // place of x less place of its parent, in one frame
-  // For every root: the first and last place of its group, and whether it repeats with the row.
+  // Every pixel's place unrolled less its root's, a root standing at its own place.
+  OffsetUnion places_;
+  // For every root: the first and last place of its group, from the root's own place, and
+  // whether it repeats with the row.
   std::vector<std::int64_t> first_;
   std::vector<std::int64_t> last_;
   std::vector<std::uint8_t> repeats_;
