@@ -13,6 +13,14 @@ scripts/build-web-libs.sh
 
 jobs="$(nproc)"
 
+# The native trees compile through ccache where it is installed: paths are taken from the
+# source root, so clones in other folders share what was compiled.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 # Builds one tree and runs its tests; the full test log stays in the tree as ctest.log. Prints
 # ctest's summary, and the whole log when something failed.
 build_and_test() {
@@ -34,11 +42,11 @@ build_and_test() {
 }
 
 failed=0
-build_and_test build/test -DCMAKE_BUILD_TYPE=Debug -DDOTVEIL_WERROR=ON || failed=1
+build_and_test build/test -DCMAKE_BUILD_TYPE=Debug -DDOTVEIL_WERROR=ON "${launcher[@]}" || failed=1
 # The web page is built and tested in the first tree only: the sanitizers do not reach into it.
 # The benchmarks are built there too; they run no test, so the second tree leaves them out.
 build_and_test build/sanitize -DCMAKE_BUILD_TYPE=Debug -DDOTVEIL_SANITIZE=ON -DDOTVEIL_WERROR=ON \
-  -DDOTVEIL_BUILD_WEB=OFF -DDOTVEIL_BUILD_BENCHMARKS=OFF || failed=1
+  -DDOTVEIL_BUILD_WEB=OFF -DDOTVEIL_BUILD_BENCHMARKS=OFF "${launcher[@]}" || failed=1
 # The long session under valgrind, then each fuzz target for a short while (both skip with a
 # message where their tools are missing).
 scripts/long-session-valgrind.sh build/test || failed=1

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer, the whole program instrumented) in build/fuzz and runs each one for
-# FUZZ_SECONDS seconds (default 30, 20 with two cores or fewer) from its seeds and stored regressions, printing its
+# FUZZ_SECONDS seconds (default 30, 10 with two cores or fewer) from its seeds and stored regressions, printing its
 # executions per second. FUZZ_TARGETS narrows the run to some targets; FUZZ_PARALLEL runs that
 # many at once (default a third of the cores, at least 2 where there are two, at most 5). New inputs go to build/fuzz/corpus, findings to build/fuzz/findings.
 # Skips with a message when clang or its fuzzer runtime is missing. Exit status 1 when a target
@@ -13,8 +13,9 @@ cd "$root"
 source scripts/fuzz-common.sh
 
 cores="$(nproc)"
-# 20 seconds on a machine of two cores or fewer, where the build takes most of ./test.sh's time.
-seconds="${FUZZ_SECONDS:-$((cores <= 2 ? 20 : 30))}"
+# 10 seconds on a machine of two cores or fewer, where the build takes most of ./test.sh's time
+# and the half hour is near; the long fuzzing is scripts/fuzz-long.sh's.
+seconds="${FUZZ_SECONDS:-$((cores <= 2 ? 10 : 30))}"
 # At least two at once where there are two cores (nothing else runs then), at most five.
 default_parallel=$((cores < 2 ? 1 : cores / 3 < 2 ? 2 : cores / 3 > 5 ? 5 : cores / 3))
 parallel="${FUZZ_PARALLEL:-$default_parallel}"
