@@ -15,6 +15,7 @@
 #include "pictures/frame_png.h"
 #include "pictures/rgb_png.h"
 #include "lookmeasure/grey16_png.h"
+#include "lookmeasure/hidden_links.h"
 #include "lookmeasure/measured_inputs.h"
 #include "lookmeasure/smooth_textures.h"
 #include "lookmeasure/test_maps.h"
@@ -128,6 +129,35 @@ TEST(LookShowThroughTest, WholeBlocksOnlyAndNoCorrelationWithoutVariation) {
                std::invalid_argument);
   EXPECT_THROW(MeasureShowThrough(Picture(15, 40, [](int, int) { return 0.0; }),
                                   Depth(15, 40, [](int, int) { return 0.0; })),
+               std::invalid_argument);
+}
+
+TEST(LookHiddenLinksTest, CountsThePointsHiddenFromOneEyeWhosePairsShareAColour) {
+  // A near bar over the far plane: beside its edges far points are hidden from one eye.
+  const DepthField bar = Depth(160, 2, [](int x, int) { return x >= 70 && x < 90 ? 1.0 : 0.0; });
+  const auto keys = [](const std::function<std::uint64_t(int, int)>& key) {
+    ColourKeyGrid grid(160, 2);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 160; ++x) grid.at(x, y) = key(x, y);
+    return grid;
+  };
+  const HiddenLinks one_colour = MeasureHiddenLinks(keys([](int, int) { return 7; }), bar, 40, 0.5);
+  EXPECT_GT(one_colour.hidden, 0);
+  EXPECT_EQ(one_colour.linked, one_colour.hidden);
+  const HiddenLinks all_apart =
+      MeasureHiddenLinks(keys([](int x, int y) { return x + 1000 * y; }), bar, 40, 0.5);
+  EXPECT_EQ(all_apart.hidden, one_colour.hidden);
+  EXPECT_EQ(all_apart.linked, 0);
+  EXPECT_EQ(MeasureHiddenLinks(keys([](int, int) { return 7; }), Depth(160, 2, [](int, int) {
+                                 return 0.0;
+                               }),
+                               40, 0.5)
+                .hidden,
+            0);
+  EXPECT_THROW(MeasureHiddenLinks(keys([](int, int) { return 7; }), Depth(10, 2, [](int, int) {
+                                    return 0.0;
+                                  }),
+                                  40, 0.5),
                std::invalid_argument);
 }
 

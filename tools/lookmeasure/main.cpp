@@ -1,6 +1,7 @@
 // dotveil-lookmeasure: measures how a stereogram looks before it is fused, and makes the maps and
 // textures the look is measured with (see docs/look-measures.md and scripts/compare-look.sh).
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <iomanip>
@@ -16,6 +17,7 @@
 #include "linked/linked_render.h"
 #include "pictures/rgb_png.h"
 #include "lookmeasure/grey16_png.h"
+#include "lookmeasure/hidden_links.h"
 #include "lookmeasure/look_measures.h"
 #include "lookmeasure/measured_inputs.h"
 #include "lookmeasure/smooth_textures.h"
@@ -49,6 +51,13 @@ and textures it is measured on.
         its slope, the mean over its pixels of the depth's gradient magnitude
         sqrt(gx^2 + gy^2) (central differences, one-sided at the picture's edges).
         "undefined" where the detail or the depth does not vary.
+  hidden STEREOGRAM.png DEPTH EYESEP_PX DEPTH_OF_FIELD
+      how many of the points hidden from one eye look linked all the same (their two pixels
+      one separation apart of one colour), for wall-eyed viewing at an eye separation of
+      EYESEP_PX pixels (dpi times inches) and a depth of field above 0 and below 1; an odd
+      separation's extra pixel is taken on the side the seen points of rows of that parity
+      are linked by. Prints the hidden points, those of them linked all the same, and their
+      share in percent.
   sphere WxH OUT.png
       a sphere on the far plane, centred, of radius 0.45 of the shorter side, as a 16-bit
       grey PNG (level round(z x 65535), white near).
@@ -65,7 +74,8 @@ arguments.
 
 const tools::ToolUsage kUsage{
     "dotveil-lookmeasure",
-    "measure STEREOGRAM.png DEPTH | sphere WxH OUT.png | text WORDS WxH OUT.png | "
+    "measure STEREOGRAM.png DEPTH | hidden STEREOGRAM.png DEPTH EYESEP_PX DEPTH_OF_FIELD | "
+    "sphere WxH OUT.png | text WORDS WxH OUT.png | "
     "texture marble|blobs WxH SEED OUT.png",
     kDescription, 3, 5};
 
@@ -75,6 +85,14 @@ std::optional<Number> WholeNumber(std::string_view text, Number least, Number mo
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   if (value < least || value > most) return std::nullopt;
+  return value;
+}
+
+std::optional<double> Decimal(std::string_view text) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
+    return std::nullopt;
   return value;
 }
 
@@ -128,6 +146,29 @@ int Run(const std::vector<std::string>& operands) {
       return kExitFailed;
     }
     PrintMeasures(picture, depth);
+    return 0;
+  }
+  if (command == "hidden") {
+    if (count != 4) return BadArguments("hidden takes STEREOGRAM.png DEPTH EYESEP_PX DEPTH_OF_FIELD");
+    const auto eye_px = Decimal(operands[3]), mu = Decimal(operands[4]);
+    if (!eye_px || *eye_px <= 0.0) return BadArguments("\"" + operands[3] + "\" is not an eye separation in pixels");
+    if (!mu || *mu <= 0.0 || *mu >= 1.0) return BadArguments("\"" + operands[4] + "\" is not a depth of field between 0 and 1");
+    ColourKeyGrid colours;
+    DepthField depth;
+    std::size_t reading = 1;
+    try {
+      colours = ReadColourKeys(operands[1]);
+      reading = 2;
+      depth = ReadDepthAtSize(operands[2], colours.width_px, colours.height_px);
+    } catch (const std::exception& error) {
+      std::cerr << kUsage.name << ": " << operands[reading] << ": " << error.what() << '\n';
+      return kExitFailed;
+    }
+    const HiddenLinks links = MeasureHiddenLinks(colours, depth, *eye_px, *mu);
+    std::cout << "hidden points " << links.hidden << ", linked all the same " << links.linked
+              << " (" << std::fixed << std::setprecision(1)
+              << (links.hidden > 0 ? 100.0 * static_cast<double>(links.linked) / static_cast<double>(links.hidden) : 0.0)
+              << "%)\n";
     return 0;
   }
   if (command == "sphere" || command == "text") {

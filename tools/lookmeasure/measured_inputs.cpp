@@ -52,6 +52,25 @@ LuminanceGrid ReadLuminance(const std::filesystem::path& path) {
   return LuminanceOf(ReadPngPicture(path));
 }
 
+ColourKeyGrid ReadColourKeys(const std::filesystem::path& path) {
+  const PngPicture picture = ReadPngPicture(path);
+  ColourKeyGrid keys(picture.width_px, picture.height_px);
+  const bool grey = picture.colours == PngColours::Grey || picture.colours == PngColours::GreyAlpha;
+  for (int y = 0; y < picture.height_px; ++y) {
+    for (int x = 0; x < picture.width_px; ++x) {
+      std::uint64_t key = 0;
+      if (picture.colours == PngColours::Palette) {
+        key = static_cast<std::uint64_t>(picture.Sample(x, y, 0));
+      } else {
+        for (int channel = 0; channel < (grey ? 1 : 3); ++channel)
+          key = key << 16 | static_cast<std::uint64_t>(picture.Sample(x, y, channel));
+      }
+      keys.at(x, y) = key;
+    }
+  }
+  return keys;
+}
+
 DepthField ReadDepthAtSize(const std::filesystem::path& path, int width_px, int height_px) {
   return ScaleDepthField(LoadLinkedDepthInput(path).field, width_px, height_px);
 }

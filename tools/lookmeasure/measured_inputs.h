@@ -1,10 +1,12 @@
-// The two inputs of the look measures read from files: a stereogram PNG as luminance, and its
-// depth map as the linked drawing reads it (0 far, 1 near), at the stereogram's size.
+// The two inputs of the look measures read from files: a stereogram PNG as luminance or as
+// colours, and its depth map as the linked drawing reads it (0 far, 1 near), at the stereogram's
+// size.
 #pragma once
 
 #include <filesystem>
 
 #include "pictures/png_picture.h"
+#include "lookmeasure/hidden_links.h"
 #include "lookmeasure/look_measures.h"
 #include "sirds/depth_field.h"
 
@@ -16,6 +18,10 @@ namespace dotveil::look {
 LuminanceGrid LuminanceOf(const PngPicture& picture);
 // Throws InputError with the reason when the file is not a readable PNG.
 LuminanceGrid ReadLuminance(const std::filesystem::path& path);
+
+// Each pixel's colour as one number (a palette's colour, grey or red, green and blue), alpha left
+// out. Throws InputError with the reason when the file is not a readable PNG.
+ColourKeyGrid ReadColourKeys(const std::filesystem::path& path);
 
 // The map read as dotveil-render --method sirds reads a depth input, scaled bilinearly to
 // width_px x height_px as --check scales it when its size is another. Throws InputError with
