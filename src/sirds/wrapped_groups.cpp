@@ -43,8 +43,7 @@ bool WrappedGroups::Join(const WrappedLink& link) {
   // frame, a's root at a.root - shift in b's.
   const bool under_a = size_[ra] >= size_[rb];
   const std::size_t root = under_a ? ra : rb, child = under_a ? rb : ra;
-  const std::int64_t child_from_root =
-      under_a ? b.root + shift - a.root : a.root - shift - b.root;
+  const std::int64_t child_from_root = under_a ? b.root + shift - a.root : a.root - shift - b.root;
   places_.Attach(static_cast<int>(child), static_cast<int>(root), child_from_root);
   first_[root] = under_a ? first : first + a.root - b.root - shift;
   last_[root] = under_a ? last : last + a.root - b.root - shift;

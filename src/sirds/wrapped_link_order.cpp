@@ -50,8 +50,7 @@ void OrderWrappedLinks(std::vector<WrappedLink>& links, int background_px, int y
   // Fisher-Yates, from a stream that depends on the row only, so the picture is the same
   // whichever thread draws the row.
   std::uint64_t state = RowState(0, y);
-  for (std::size_t i = last.size(); i > 1; --i)
-    std::swap(last[i - 1], last[NextMixed(state) % i]);
+  for (std::size_t i = last.size(); i > 1; --i) std::swap(last[i - 1], last[NextMixed(state) % i]);
   std::copy(last.begin(), last.end(), links.begin() + static_cast<std::ptrdiff_t>(kept));
 }
 

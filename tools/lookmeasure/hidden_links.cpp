@@ -26,8 +26,8 @@ HiddenLinks MeasureHiddenLinks(const ColourKeyGrid& colours, const DepthField& d
   if (depth.width_px() != colours.width_px || depth.height_px() != colours.height_px)
     throw std::invalid_argument("the depth map is not of the picture's size");
   const auto separation = [&](double z) {
-    return static_cast<int>(std::lround(eye_separation_px * (1.0 - depth_of_field * z) /
-                                        (2.0 - depth_of_field * z)));
+    return static_cast<int>(
+        std::lround(eye_separation_px * (1.0 - depth_of_field * z) / (2.0 - depth_of_field * z)));
   };
   // Whether the pair of the point at x, its extra pixel on the right when extra_right, lies in
   // the picture with both pixels of one colour.

@@ -128,6 +128,23 @@ void PrintMeasures(const LuminanceGrid& picture, const DepthField& depth) {
             << Figure(shape.with_depth) << " slope " << Figure(shape.with_slope) << '\n';
 }
 
+// Reads operand 1 as the picture (with read) and operand 2 as its depth map at the picture's
+// size; false, with one line naming the operand, when either cannot be read.
+template <class Picture, class Read>
+bool ReadPictureAndMap(const std::vector<std::string>& operands, Read read, Picture& picture,
+                       DepthField& depth) {
+  std::size_t reading = 1;  // the operand being read, named in the message of a failure
+  try {
+    picture = read(operands[1]);
+    reading = 2;
+    depth = ReadDepthAtSize(operands[2], picture.width_px, picture.height_px);
+    return true;
+  } catch (const std::exception& error) {
+    std::cerr << kUsage.name << ": " << operands[reading] << ": " << error.what() << '\n';
+    return false;
+  }
+}
+
 // The command and its operands; returns the exit status.
 int Run(const std::vector<std::string>& operands) {
   const std::string& command = operands[0];
@@ -136,39 +153,27 @@ int Run(const std::vector<std::string>& operands) {
     if (count != 2) return BadArguments("measure takes STEREOGRAM.png DEPTH");
     LuminanceGrid picture;
     DepthField depth;
-    std::size_t reading = 1;  // the operand being read, named in the message of a failure
-    try {
-      picture = ReadLuminance(operands[1]);
-      reading = 2;
-      depth = ReadDepthAtSize(operands[2], picture.width_px, picture.height_px);
-    } catch (const std::exception& error) {
-      std::cerr << kUsage.name << ": " << operands[reading] << ": " << error.what() << '\n';
-      return kExitFailed;
-    }
+    if (!ReadPictureAndMap(operands, ReadLuminance, picture, depth)) return kExitFailed;
     PrintMeasures(picture, depth);
     return 0;
   }
   if (command == "hidden") {
-    if (count != 4) return BadArguments("hidden takes STEREOGRAM.png DEPTH EYESEP_PX DEPTH_OF_FIELD");
+    if (count != 4)
+      return BadArguments("hidden takes STEREOGRAM.png DEPTH EYESEP_PX DEPTH_OF_FIELD");
     const auto eye_px = Decimal(operands[3]), mu = Decimal(operands[4]);
-    if (!eye_px || *eye_px <= 0.0) return BadArguments("\"" + operands[3] + "\" is not an eye separation in pixels");
-    if (!mu || *mu <= 0.0 || *mu >= 1.0) return BadArguments("\"" + operands[4] + "\" is not a depth of field between 0 and 1");
+    if (!eye_px || *eye_px <= 0.0)
+      return BadArguments("\"" + operands[3] + "\" is not an eye separation in pixels");
+    if (!mu || *mu <= 0.0 || *mu >= 1.0)
+      return BadArguments("\"" + operands[4] + "\" is not a depth of field between 0 and 1");
     ColourKeyGrid colours;
     DepthField depth;
-    std::size_t reading = 1;
-    try {
-      colours = ReadColourKeys(operands[1]);
-      reading = 2;
-      depth = ReadDepthAtSize(operands[2], colours.width_px, colours.height_px);
-    } catch (const std::exception& error) {
-      std::cerr << kUsage.name << ": " << operands[reading] << ": " << error.what() << '\n';
-      return kExitFailed;
-    }
+    if (!ReadPictureAndMap(operands, ReadColourKeys, colours, depth)) return kExitFailed;
     const HiddenLinks links = MeasureHiddenLinks(colours, depth, *eye_px, *mu);
+    const double share = links.hidden > 0 ? 100.0 * static_cast<double>(links.linked) /
+                                                 static_cast<double>(links.hidden)
+                                           : 0.0;
     std::cout << "hidden points " << links.hidden << ", linked all the same " << links.linked
-              << " (" << std::fixed << std::setprecision(1)
-              << (links.hidden > 0 ? 100.0 * static_cast<double>(links.linked) / static_cast<double>(links.hidden) : 0.0)
-              << "%)\n";
+              << " (" << std::fixed << std::setprecision(1) << share << "%)\n";
     return 0;
   }
   if (command == "sphere" || command == "text") {
