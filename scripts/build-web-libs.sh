@@ -6,7 +6,9 @@
 # here for the native build, fetched once into build/web-sources/ through a source list of the
 # build's own (made from the machine's Debian entries; the machine's apt sources are not touched)
 # and unpacked by dpkg-source, which checks them against their .dsc. A second run does nothing
-# for what is already there.
+# for what is already there. What a whole run fetched and built is kept in the user's cache
+# (${XDG_CACHE_HOME:-~/.cache}/dotveil/web-libs), and a clone with none of its own starts from
+# it, its paths moved to the clone's own: a clean clone builds nothing that another has built.
 #   scripts/build-web-libs.sh
 # Prints one line per library; on a failure, one line naming the library and its log.
 set -euo pipefail
@@ -43,6 +45,45 @@ for tool in emcc emar emcmake emconfigure emmake cmake apt-get apt-cache dpkg-so
   dpkg-query; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (Debian packages emscripten, dpkg-dev)"
 done
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/dotveil/web-libs"
+
+# The cache taken into a prefix and sources that have none yet: the paths of the folder the
+# cache was made in, written into the libraries' pkg-config and CMake files, become this one's.
+restore_cache() {
+  [ -f "$cache/made-in" ] && [ ! -d "$stamps" ] && [ ! -d "$sources" ] || return 0
+  local made_in
+  made_in="$(cat "$cache/made-in")"
+  mkdir -p "$root/build"
+  cp -a "$cache/web-libs" "$prefix" && cp -a "$cache/web-sources" "$sources" || {
+    rm -rf "$prefix" "$sources"
+    return 0
+  }
+  if [ "$made_in" != "$root" ]; then
+    grep -rlIF --exclude-dir=.build "$made_in" "$prefix" | while read -r file; do
+      sed -i "s#$made_in#$root#g" "$file"
+    done
+  fi
+  echo "build-web-libs.sh: started from the cache of an earlier build ($cache)" >&2
+}
+
+# What this run fetched and built, into the cache in one move (the work trees left out).
+save_cache() {
+  local parent fresh
+  parent="$(dirname "$cache")"
+  mkdir -p "$parent" || return 0
+  fresh="$(mktemp -d "$parent/.web-libs.XXXXXX")" || return 0
+  if cp -a "$sources" "$fresh/web-sources" && mkdir "$fresh/web-libs" &&
+    tar -C "$prefix" --exclude=./.build -cf - . | tar -C "$fresh/web-libs" -xf - &&
+    echo "$root" >"$fresh/made-in"; then
+    rm -rf "$cache.old"
+    [ -d "$cache" ] && mv "$cache" "$cache.old"
+    mv "$fresh" "$cache" && rm -rf "$cache.old"
+  else
+    rm -rf "$fresh"
+  fi
+}
+
+restore_cache
 mkdir -p "$sources" "$stamps" "$logs" "$work"
 # Emscripten's Node tools find their modules here.
 export NODE_PATH=/usr/share/nodejs
@@ -312,3 +353,7 @@ for entry in "${libraries[@]}"; do
   echo "$recipe" >"$stamps/$name"
   echo "build-web-libs.sh: $name $shown: built"
 done
+
+# Kept for the next clone when anything was built or fetched afresh.
+[ "$rebuilt" = 1 ] || [ ! -f "$cache/made-in" ] && save_cache
+exit 0
