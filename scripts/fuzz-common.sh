@@ -32,9 +32,14 @@ fuzz_toolchain_ready() {
 # libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer, the whole program instrumented.
 # The build log stays in $1/build.log and is printed when the build fails.
 fuzz_build() {
-  local build="$1" jobs="$2"
+  local build="$1" jobs="$2" launcher=()
   shift 2
-  cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= \
+  # Through ccache where it is installed, paths taken from the source root (as ./test.sh does).
+  if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= "${launcher[@]}" \
     -DCMAKE_CXX_FLAGS="-O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DDOTVEIL_BUILD_FUZZERS=ON -DDOTVEIL_BUILD_SDL=OFF -DDOTVEIL_BUILD_BENCHMARKS=OFF >/dev/null
