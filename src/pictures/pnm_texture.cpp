@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/input_error.h"
+#include "pictures/file_stream.h"
 #include "pictures/png_picture.h"
 
 namespace dotveil {
@@ -18,22 +19,6 @@ constexpr int kLargestLevel = 255;
 constexpr unsigned kLargestSample = 65535;
 // The most digits a number of the header or of a plain picture may have before it is too large.
 constexpr int kMostDigits = 9;
-
-// The open file, closed on every way out.
-struct OpenFile {
-  std::FILE* file = nullptr;
-  ~OpenFile() {
-    if (file) std::fclose(file);
-  }
-};
-
-OpenFile Open(const std::filesystem::path& path) {
-  file_io::UniqueFd fd = OpenInputFile(path);
-  OpenFile open{fdopen(fd.get(), "rb")};
-  if (!open.file) throw InputError("cannot be opened");
-  fd.Release();
-  return open;
-}
 
 // A decimal number after white space and comments (# to the end of the line).
 unsigned ReadNumber(std::FILE* file, const char* what) {
@@ -90,8 +75,9 @@ PnmLayout ReadHeader(std::FILE* file) {
 }  // namespace
 
 RgbPicture ReadPnmTexture(const std::filesystem::path& path, const PictureSize& window) {
-  const OpenFile open = Open(path);
-  const PnmLayout layout = ReadHeader(open.file);
+  const FileStream stream = StreamOf(OpenInputFile(path));
+  std::FILE* const file = stream.get();
+  const PnmLayout layout = ReadHeader(file);
   const int channels = layout.colour ? 3 : 1;
   const std::size_t sample_bytes = layout.largest > kLargestLevel ? 2 : 1;
   const auto width = static_cast<std::size_t>(layout.width_px);
@@ -108,9 +94,9 @@ RgbPicture ReadPnmTexture(const std::filesystem::path& path, const PictureSize& 
   };
   for (int y = 0; y < layout.height_px; ++y) {
     if (layout.plain) {
-      for (unsigned& sample : samples) sample = ReadNumber(open.file, "sample");
+      for (unsigned& sample : samples) sample = ReadNumber(file, "sample");
     } else {
-      if (std::fread(bytes.data(), 1, bytes.size(), open.file) != bytes.size())
+      if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
         throw InputError("the file ends before the picture's last row");
       for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] =
